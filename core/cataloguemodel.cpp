@@ -1,0 +1,107 @@
+#include "cataloguemodel.h"
+
+#include "sorting.h"
+
+CatalogueModel::CatalogueModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int CatalogueModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CatalogueModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant CatalogueModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const FileRow &row = m_rows[std::size_t(index.row())];
+    return index.column() == 0 ? row.FileName : row.FinalName;
+}
+
+QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case 0: return QStringLiteral("Fichier Intital");
+    case 1: return QStringLiteral("Nom Final");
+    default: return {};
+    }
+}
+
+void CatalogueModel::sort(int column, Qt::SortOrder order)
+{
+    if (column != 0 && column != 1)
+        return;
+    reorder(SortedOrder(m_rows, column, order == Qt::DescendingOrder));
+}
+
+void CatalogueModel::setRows(std::vector<FileRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void CatalogueModel::clear()
+{
+    setRows({});
+}
+
+void CatalogueModel::setFinalName(int row, const QString &finalName)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    m_rows[std::size_t(row)].FinalName = finalName;
+    const QModelIndex changed = index(row, 1);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void CatalogueModel::columnClick(int column)
+{
+    if (column != 0 && column != 1)
+        return;
+    bool &descending = ColumnDescending[std::size_t(column)];
+    descending = !descending;
+    sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CatalogueModel::finalNamesChanged()
+{
+    if (m_rows.empty())
+        return;
+    emit dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void CatalogueModel::reorder(const std::vector<int> &order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    std::vector<int> newPosition(order.size());
+    std::vector<FileRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t to = 0; to < order.size(); ++to) {
+        newPosition[std::size_t(order[to])] = int(to);
+        sorted.push_back(std::move(m_rows[std::size_t(order[to])]));
+    }
+    m_rows = std::move(sorted);
+
+    // Selections and the current row follow their rows.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after.append(index(newPosition[std::size_t(old.row())], old.column()));
+    changePersistentIndexList(before, after);
+
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,74 @@
+#include "editing.h"
+
+#include "progress.h"
+#include "targetrows.h"
+#include "text.h"
+
+MotifSplit SplitMotif(const QString &motif1)
+{
+    return {ExtractField(1, motif1, u'*'), ExtractField(2, motif1, u'*')};
+}
+
+QString ApplyPatternToText(const QString &finalName, PatternMode mode, const MotifSplit &motif, const QString &motif2)
+{
+    const QString &p1 = motif.P1;
+    if (p1.isEmpty())
+        return finalName;
+    QString s = finalName;
+    switch (mode) {
+    case PatternMode::CommencePar:
+        // The text starts with p1, so its first case-blind occurrence is the
+        // leading one.
+        if (StartsWithText(s, p1))
+            s.replace(0, p1.size(), motif2);
+        break;
+    case PatternMode::Exact:
+        if (const qsizetype at = s.indexOf(p1, 0, Qt::CaseInsensitive); at >= 0)
+            s.replace(at, p1.size(), motif2);
+        break;
+    case PatternMode::Efface: {
+        const qsizetype pos = s.indexOf(p1, 0, Qt::CaseSensitive);
+        if (pos < 0)
+            break;
+        // The upper bound is looked for from one character after p1's start.
+        const qsizetype bound = motif.P2.isEmpty() ? -1 : s.indexOf(motif.P2, pos + 1, Qt::CaseSensitive);
+        if (bound >= 0)
+            s.remove(pos, bound + motif.P2.size() - pos);
+        else
+            s.remove(pos, p1.size());
+        break;
+    }
+    }
+    return s;
+}
+
+QString SwapText(const QString &finalName)
+{
+    return TrimBlanks(ExtractField(2, finalName, u'-')) + QStringLiteral(" - ")
+        + TrimBlanks(ExtractField(1, finalName, u'-'));
+}
+
+void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, int modeIndex,
+                  const QString &motif1, const QString &motif2, ProgressSink *progress)
+{
+    if (modeIndex >= 0 && modeIndex <= 2) {
+        const auto mode = static_cast<PatternMode>(modeIndex);
+        const MotifSplit motif = SplitMotif(motif1);
+        ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
+            QString &name = rows[std::size_t(row)].FinalName;
+            name = ApplyPatternToText(name, mode, motif, motif2);
+        });
+    }
+    if (progress)
+        progress->setPosition(0);
+}
+
+void SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, ProgressSink *progress)
+{
+    ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
+        QString &name = rows[std::size_t(row)].FinalName;
+        name = SwapText(name);
+    });
+    if (progress)
+        progress->setPosition(0);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "filerow.h"
+
+#include <vector>
+
+class ProgressSink;
+
+// The modes of the "Remplace" selector, in the order of its items.
+enum class PatternMode { CommencePar = 0, Exact = 1, Efface = 2 };
+
+// Motif 1 split at "*": the text searched, and the upper bound of "Efface".
+struct MotifSplit
+{
+    QString P1;
+    QString P2;
+};
+MotifSplit SplitMotif(const QString &motif1);
+
+// One final name after the pattern; Motif 2 plays no part in "Efface".
+QString ApplyPatternToText(const QString &finalName, PatternMode mode, const MotifSplit &motif, const QString &motif2);
+// "Performer - Title" becomes "Title - Performer".
+QString SwapText(const QString &finalName);
+
+// modeIndex is the selector's item index; any value but 0, 1 or 2 changes
+// nothing. Both edit the target rows only and reset the progress.
+void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, int modeIndex,
+                  const QString &motif1, const QString &motif2, ProgressSink *progress = nullptr);
+void SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
+                     ProgressSink *progress = nullptr);

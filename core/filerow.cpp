@@ -1,0 +1,9 @@
+#include "filerow.h"
+
+std::string WorkDirFromPath(std::string path)
+{
+    // A root already ends with "/"; the doubled separator is kept, as the
+    // chooser's path is only ever appended to.
+    path += '/';
+    return path;
+}

@@ -1,0 +1,66 @@
+#include "fsops.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+int RealRenameat2(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags)
+{
+    return ::renameat2(oldDirFd, oldName, newDirFd, newName, flags);
+}
+
+int RealFstatat(int dirFd, const char *name, struct stat *st, int flags)
+{
+    return ::fstatat(dirFd, name, st, flags);
+}
+
+const FsOps Real{RealRenameat2, ::linkat, ::unlinkat, RealFstatat, ::mkdirat};
+FsOps Current = Real;
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+FsOps &CurrentFsOps()
+{
+    return Current;
+}
+
+const FsOps &RealFsOps()
+{
+    return Real;
+}
+
+int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName)
+{
+    const FsOps &ops = Current;
+    if (ops.renameat2(oldDirFd, oldName, newDirFd, newName, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int renameError = errno;
+    // Only a file system that does not know the flag gets the link + unlink
+    // way; any other failure is the answer.
+    if (renameError != EINVAL && renameError != ENOSYS && renameError != ENOTSUP)
+        return renameError;
+
+    // link() never replaces: an existing name gives EEXIST.
+    if (ops.linkat(oldDirFd, oldName, newDirFd, newName, 0) != 0)
+        return errno;
+    if (ops.unlinkat(oldDirFd, oldName, 0) == 0)
+        return 0;
+    const int unlinkError = errno;
+    // The file now has two names; take the new one back, but only when it
+    // still is the same file.
+    struct stat oldSt{}, newSt{};
+    if (ops.fstatat(oldDirFd, oldName, &oldSt, AT_SYMLINK_NOFOLLOW) == 0
+        && ops.fstatat(newDirFd, newName, &newSt, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(oldSt, newSt)) {
+        ops.unlinkat(newDirFd, newName, 0);
+    }
+    return unlinkError;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// The system calls that move files, gathered so that tests can make them
+// fail the way a real file system does.
+struct FsOps
+{
+    int (*renameat2)(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags);
+    int (*linkat)(int oldDirFd, const char *oldName, int newDirFd, const char *newName, int flags);
+    int (*unlinkat)(int dirFd, const char *name, int flags);
+    int (*fstatat)(int dirFd, const char *name, struct stat *st, int flags);
+    int (*mkdirat)(int dirFd, const char *name, mode_t mode);
+};
+
+// The calls in use; tests replace entries and put the real ones back.
+FsOps &CurrentFsOps();
+const FsOps &RealFsOps();
+
+// Moves oldName to newName without ever replacing a file there: renameat2
+// with RENAME_NOREPLACE, or link then unlink where the file system refuses
+// the flag. Returns 0 or the errno of the failure; on failure the file is
+// still under its old name and nothing new exists.
+int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "filerow.h"
+
+#include <string>
+#include <vector>
+
+class ProgressSink;
+
+// True for a name ending in ".kar", in any letter case.
+bool HasKarExtension(std::string_view rawName);
+
+// The catalogue of workDir: one row per eligible ".kar" file (a regular file,
+// not hidden, writable by its owner; with skipRenamed, no "-" in its name),
+// with the name proposed from its tags, sorted ascending by FileName. A
+// folder that cannot be listed gives no rows.
+std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress = nullptr);

@@ -1,0 +1,85 @@
+#include "text.h"
+
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; the rest of the code page is Latin-1.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !decoder.hasError();
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    for (unsigned char c : bytes) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(HighControls[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString DisplayName(std::string_view rawName)
+{
+    const QByteArrayView bytes(rawName.data(), qsizetype(rawName.size()));
+    if (IsAscii(rawName))
+        return QString::fromLatin1(bytes);
+    if (IsValidUtf8(rawName))
+        return QString::fromUtf8(bytes);
+    return DecodeWindows1252(bytes);
+}
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+}
+
+QString ExtractField(int n, const QString &text, QChar delimiter)
+{
+    if (n < 1)
+        return {};
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype next = text.indexOf(delimiter, start);
+        if (next < 0)
+            return {};
+        start = next + 1;
+    }
+    const qsizetype stop = text.indexOf(delimiter, start);
+    return text.mid(start, stop < 0 ? -1 : stop - start);
+}
+
+bool StartsWithText(const QString &text, const QString &prefix)
+{
+    // The first occurrence starts the text exactly when the text starts with it.
+    return !prefix.isEmpty() && text.startsWith(prefix, Qt::CaseSensitive);
+}

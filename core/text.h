@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <string_view>
+
+// Windows-1252 bytes to text. The five bytes left undefined by the code page
+// keep their own code point, as Windows does.
+QString DecodeWindows1252(QByteArrayView bytes);
+
+// How a directory entry's name is shown: UTF-8 when its bytes are valid
+// UTF-8, Windows-1252 otherwise (names written by old Windows tools).
+QString DisplayName(std::string_view rawName);
+
+// Removes leading and trailing characters of code 32 and below.
+QString TrimBlanks(const QString &text);
+
+// Field n (from 1) of text cut at the delimiter; empty when there are not
+// enough delimiters.
+QString ExtractField(int n, const QString &text, QChar delimiter);
+
+// True when the first case-sensitive occurrence of prefix starts the text.
+// An empty prefix gives false.
+bool StartsWithText(const QString &text, const QString &prefix);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+inline constexpr std::size_t HeadBufferSize = 2024;
+
+// The first two "@T" texts of a karaoke file's head, as Windows-1252 bytes:
+// the title, then the performer.
+struct TitleTags
+{
+    QByteArray First;
+    QByteArray Second;
+};
+
+// The tag scan over the bytes of a head; pure, reads nothing past size.
+TitleTags ScanTitleTags(const unsigned char *head, std::size_t size);
+
+// Reads the head of the file named name in the folder dirFd (or the path
+// name when dirFd is AT_FDCWD) in one read, and scans it. A file that
+// cannot be read gives no tags.
+TitleTags ReadTitleTags(int dirFd, const char *name);
+
+// "Performer - Title", "Non défnini - Title", or the entry's own name.
+QString ProposeFinalName(const QByteArray &first, const QByteArray &second, const QString &entryName);

@@ -1,6 +1,9 @@
 #include "karfixture.h"
 
 #include <fcntl.h>
+#include <ftw.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace KarFixture {
@@ -62,6 +65,31 @@ QByteArray ReadFile(const std::string &dir, const std::string &rawName)
         bytes.append(buffer, got);
     ::close(fd);
     return bytes;
+}
+
+TempDir::TempDir()
+{
+    const char *base = ::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tunabel-test-XXXXXX";
+    if (::mkdtemp(pattern.data()))
+        m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    if (!m_path.empty())
+        RemoveTree(m_path);
+}
+
+void RemoveTree(const std::string &path)
+{
+    ::nftw(
+        path.c_str(),
+        [](const char *entry, const struct stat *, int, struct FTW *) {
+            ::remove(entry);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace KarFixture

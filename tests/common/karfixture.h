@@ -23,4 +23,27 @@ bool WriteFile(const std::string &dir, const std::string &rawName, const QByteAr
 // The bytes of dir/rawName, or a null array when it cannot be read.
 QByteArray ReadFile(const std::string &dir, const std::string &rawName);
 
+// A temporary folder removed with everything in it, whatever its names'
+// bytes (QTemporaryDir cannot remove a name that is not UTF-8).
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    bool isValid() const { return !m_path.empty(); }
+    // The folder's path, without a trailing "/".
+    const std::string &path() const { return m_path; }
+    // The path with a trailing "/", as the scan and the moves take it.
+    std::string workDir() const { return m_path + "/"; }
+
+private:
+    std::string m_path;
+};
+
+// Removes a folder and everything in it, symbolic links not followed.
+void RemoveTree(const std::string &path);
+
 } // namespace KarFixture

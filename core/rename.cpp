@@ -18,16 +18,6 @@ int OpenFolder(int dirFd, const char *name)
     return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-std::optional<off_t> SizeOf(int dirFd, const char *name)
-{
-    if (dirFd < 0)
-        return std::nullopt;
-    struct stat st{};
-    if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return st.st_size;
-}
-
 bool MoveInto(int fromFd, const std::string &name, int toFd, const std::string &newName)
 {
     return toFd >= 0 && fromFd >= 0 && MoveNoReplace(fromFd, name.c_str(), toFd, newName.c_str()) == 0;
@@ -44,6 +34,22 @@ bool IsRefusedChar(char16_t c)
 }
 
 } // namespace
+
+std::optional<off_t> EntrySize(int dirFd, const char *name)
+{
+    if (dirFd < 0)
+        return std::nullopt;
+    struct stat st{};
+    if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return st.st_size;
+}
+
+Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize)
+{
+    return sourceSize && targetSize && *sourceSize == *targetSize ? Destination::Doublon
+                                                                  : Destination::TailleDifferente;
+}
 
 QString ConfirmRenameText(const QString &workDir)
 {
@@ -109,12 +115,11 @@ Destination MoveRow(const RenameFolders &folders, const FileRow &row)
 
     // The name is taken in "final" (or refused): compare this file with the
     // one that holds it, and with nothing else.
-    const auto sourceSize = SizeOf(folders.work(), source.c_str());
-    const auto targetSize = target.empty() ? std::nullopt : SizeOf(folders.final(), target.c_str());
-    if (sourceSize && targetSize && *sourceSize == *targetSize)
-        return MoveInto(folders.work(), source, folders.doublon(), source) ? Destination::Doublon : Destination::Stayed;
-    return MoveInto(folders.work(), source, folders.tailleDifferente(), source) ? Destination::TailleDifferente
-                                                                                : Destination::Stayed;
+    const auto sourceSize = EntrySize(folders.work(), source.c_str());
+    const auto targetSize = target.empty() ? std::nullopt : EntrySize(folders.final(), target.c_str());
+    const Destination fallback = FallbackDestination(sourceSize, targetSize);
+    const int folder = fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
+    return MoveInto(folders.work(), source, folder, source) ? fallback : Destination::Stayed;
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,

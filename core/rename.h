@@ -2,6 +2,9 @@
 
 #include "filerow.h"
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,15 @@ QString ConfirmRenameText(const QString &workDir);
 // empty string when it cannot be exactly one name there: "/", NUL, control
 // characters, \ : * ? " < > |, or more than 255 bytes.
 std::string FinalFileName(const QString &finalName);
+
+// The size of the entry name in the folder dirFd, as lstat gives it, or
+// nothing when there is no such entry (or no folder: dirFd < 0).
+std::optional<off_t> EntrySize(int dirFd, const char *name);
+
+// Where a file goes when its new name cannot be taken in "final": "doublon"
+// when the file already holding that name has the same size, otherwise
+// "TailleDifferente" (another size, or nothing to compare with).
+Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize);
 
 // The open folders of one renaming run.
 class RenameFolders

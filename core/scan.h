@@ -10,6 +10,11 @@ class ProgressSink;
 // True for a name ending in ".kar", in any letter case.
 bool HasKarExtension(std::string_view rawName);
 
+// 0 when workDir is a folder that can be listed, otherwise the errno that
+// stops it (ENOENT, ENOTDIR, EACCES…). ScanDirectory itself says nothing and
+// gives no rows; callers that must tell the user why ask here.
+int ListingError(const std::string &workDir);
+
 // The catalogue of workDir: one row per eligible ".kar" file (a regular file,
 // not hidden, writable by its owner; with skipRenamed, no "-" in its name),
 // with the name proposed from its tags, sorted ascending by FileName. A

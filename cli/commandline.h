@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Verb { Scan, Remplace, Echange, Renomme, Help, Version };
+enum class OutputFormat { Tsv, Json };
+
+// One bulk edit of the final names, as the window's "Remplace" or "Echange"
+// button would make it over every row.
+struct NameEdit
+{
+    bool Swap = false;
+    // For a pattern: the selector's item index (0 "Commence par", 1 "Exact",
+    // 2 "Efface") and the two motifs.
+    int ModeIndex = -1;
+    std::optional<QString> Motif1;
+    std::optional<QString> Motif2;
+};
+
+struct CliCommand
+{
+    Verb Action = Verb::Help;
+    // The folder exactly as typed (raw bytes), made absolute.
+    std::string Directory;
+    bool SkipRenamed = false;
+    OutputFormat Format = OutputFormat::Tsv;
+    // In the order given on the command line.
+    std::vector<NameEdit> Edits;
+    bool Confirmed = false;
+};
+
+// A command, or the one-line French message saying what is wrong.
+struct ParsedCommandLine
+{
+    std::optional<CliCommand> Command;
+    QString Error;
+};
+
+// arguments: everything after the program's name, as the system gave it.
+ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments);
+
+QString HelpText();

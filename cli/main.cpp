@@ -1,0 +1,172 @@
+// tunabel-cli: the catalogue engine from a terminal. It reads its arguments,
+// calls the core and prints; every decision is the core's.
+
+#include "catalogueprinter.h"
+#include "commandline.h"
+#include "terminalprogress.h"
+
+#include "editing.h"
+#include "predict.h"
+#include "rename.h"
+#include "scan.h"
+#include "text.h"
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+enum ExitStatus { Done = 0, FilesStayed = 1, BadUsage = 2 };
+
+void Print(std::FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void Say(const QString &line)
+{
+    Print(stderr, line.toUtf8() + '\n');
+}
+
+int Fail(const QString &message)
+{
+    Say(QStringLiteral("tunabel-cli : ") + message);
+    return BadUsage;
+}
+
+QString ListingErrorText(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("ce répertoire n'existe pas");
+    case ENOTDIR: return QStringLiteral("ce n'est pas un répertoire");
+    case EACCES:
+    case EPERM: return QStringLiteral("accès refusé");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Asks on the terminal; only "o" or "oui" goes ahead, anything else or the
+// end of the input leaves everything as it is.
+bool UserConfirms(const QString &workDir)
+{
+    Say(ConfirmRenameText(workDir).replace(u'\r', u'\n'));
+    Print(stderr, QStringLiteral("Confirmez le renommage des fichiers (o/N) ? ").toUtf8());
+    std::string answer;
+    const bool got = bool(std::getline(std::cin, answer));
+    // A piped answer is not echoed: end the question's line ourselves.
+    if (!::isatty(STDIN_FILENO))
+        Print(stderr, "\n");
+    if (!got)
+        return false;
+    const QString typed = TrimBlanks(QString::fromLocal8Bit(answer)).toLower();
+    return typed == u"o" || typed == u"oui";
+}
+
+void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)
+{
+    for (const NameEdit &edit : edits) {
+        if (edit.Swap) {
+            progress.begin(QStringLiteral("Echange"));
+            SwapArtistTitle(rows, {}, &progress);
+        } else {
+            progress.begin(QStringLiteral("Remplace"));
+            ApplyPattern(rows, {}, edit.ModeIndex, *edit.Motif1, edit.Motif2.value_or(QString()), &progress);
+        }
+    }
+}
+
+std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir, TerminalProgress &progress)
+{
+    progress.begin(QStringLiteral("Lecture"));
+    std::vector<FileRow> rows = ScanDirectory(workDir, command.SkipRenamed, &progress);
+    progress.finish();
+    return rows;
+}
+
+void PrintCatalogue(const std::vector<FileRow> &rows, const std::string &workDir, OutputFormat format,
+                    TerminalProgress &progress)
+{
+    progress.begin(QStringLiteral("Prévision"));
+    const std::vector<Destination> destinations = PredictDestinations(workDir, rows, {}, &progress);
+    progress.finish();
+    Print(stdout, FormatCatalogue(rows, destinations, format));
+}
+
+int Run(const CliCommand &command)
+{
+    const std::string workDir = WorkDirFromPath(command.Directory);
+    const QString shownWorkDir = DisplayName(workDir);
+    if (const int error = ListingError(workDir))
+        return Fail(QStringLiteral("impossible de lire le répertoire « %1 » : %2")
+                        .arg(DisplayName(command.Directory), ListingErrorText(error)));
+
+    TerminalProgress progress(STDERR_FILENO);
+    std::vector<FileRow> rows = Scan(command, workDir, progress);
+    ApplyEdits(rows, command.Edits, progress);
+    progress.finish();
+    if (command.Action != Verb::Renomme) {
+        PrintCatalogue(rows, workDir, command.Format, progress);
+        return Done;
+    }
+
+    // As in the window, a run needs rows: nothing is asked and no folder is
+    // made for an empty catalogue.
+    if (rows.empty()) {
+        Say(QStringLiteral("Aucun fichier à renommer dans « %1 ».").arg(shownWorkDir));
+        PrintCatalogue(rows, workDir, command.Format, progress);
+        return Done;
+    }
+    if (!command.Confirmed && !UserConfirms(shownWorkDir)) {
+        Say(QStringLiteral("Renommage annulé : aucun fichier n'a été déplacé."));
+        return FilesStayed;
+    }
+
+    progress.begin(QStringLiteral("Renommage"));
+    const RenameReport report = RenameFiles(workDir, rows, {}, &progress);
+    progress.finish();
+    Say(QStringLiteral("%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
+                       "%4 resté(s) dans le répertoire.")
+            .arg(report.Final)
+            .arg(report.Doublon)
+            .arg(report.TailleDifferente)
+            .arg(report.Stayed));
+    rows = Scan(command, workDir, progress);
+    PrintCatalogue(rows, workDir, command.Format, progress);
+    return report.Stayed > 0 ? FilesStayed : Done;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+
+    // The arguments stay bytes: the folder's name reaches the system as typed.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (!parsed.Command)
+        return Fail(parsed.Error);
+
+    switch (parsed.Command->Action) {
+    case Verb::Help:
+        Print(stdout, HelpText().toUtf8());
+        return Done;
+    case Verb::Version:
+        Print(stdout, QStringLiteral("tunabel-cli %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
+        return Done;
+    default:
+        return Run(*parsed.Command);
+    }
+}

@@ -1,0 +1,114 @@
+#include "faultinjection.h"
+
+#include "fsops.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+std::optional<FaultPlan> Plan;
+
+int Fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
+bool ReadOnly(int dirFd)
+{
+    return Plan->readOnlyFolders.count(FolderName(dirFd)) != 0;
+}
+
+int Chance(const char *call, int dirFd)
+{
+    return Plan->chance ? Plan->chance(call, FolderName(dirFd)) : 0;
+}
+
+int FakeRenameat2(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags)
+{
+    if (Plan->beforeMove)
+        Plan->beforeMove(newDirFd, newName);
+    if (ReadOnly(oldDirFd) || ReadOnly(newDirFd))
+        return Fail(Plan->readOnlyErrno);
+    if (Plan->renameErrno)
+        return Fail(Plan->renameErrno);
+    if (const int error = Chance("renameat2", newDirFd))
+        return Fail(error);
+    return RealFsOps().renameat2(oldDirFd, oldName, newDirFd, newName, flags);
+}
+
+int FakeLinkat(int oldDirFd, const char *oldName, int newDirFd, const char *newName, int flags)
+{
+    if (Plan->beforeMove)
+        Plan->beforeMove(newDirFd, newName);
+    if (ReadOnly(newDirFd))
+        return Fail(Plan->readOnlyErrno);
+    if (Plan->linkErrno)
+        return Fail(Plan->linkErrno);
+    if (const int error = Chance("linkat", newDirFd))
+        return Fail(error);
+    return RealFsOps().linkat(oldDirFd, oldName, newDirFd, newName, flags);
+}
+
+int FakeUnlinkat(int dirFd, const char *name, int flags)
+{
+    int error = 0;
+    if (ReadOnly(dirFd))
+        error = Plan->readOnlyErrno;
+    else if (Plan->unlinkErrno && Plan->unlinkFolders.count(FolderName(dirFd)))
+        error = Plan->unlinkErrno;
+    else
+        error = Chance("unlinkat", dirFd);
+    if (error) {
+        if (Plan->afterFailedUnlink)
+            Plan->afterFailedUnlink();
+        return Fail(error);
+    }
+    return RealFsOps().unlinkat(dirFd, name, flags);
+}
+
+int FakeFstatat(int dirFd, const char *name, struct stat *st, int flags)
+{
+    if (Plan->statErrno)
+        return Fail(Plan->statErrno);
+    if (const int error = Chance("fstatat", dirFd))
+        return Fail(error);
+    return RealFsOps().fstatat(dirFd, name, st, flags);
+}
+
+int FakeMkdirat(int dirFd, const char *name, mode_t mode)
+{
+    if (ReadOnly(dirFd))
+        return Fail(Plan->readOnlyErrno);
+    if (Plan->mkdirErrno)
+        return Fail(Plan->mkdirErrno);
+    return RealFsOps().mkdirat(dirFd, name, mode);
+}
+
+} // namespace
+
+FaultInjection::FaultInjection(FaultPlan plan)
+{
+    Plan = std::move(plan);
+    CurrentFsOps() = FsOps{FakeRenameat2, FakeLinkat, FakeUnlinkat, FakeFstatat, FakeMkdirat};
+}
+
+FaultInjection::~FaultInjection()
+{
+    CurrentFsOps() = RealFsOps();
+    Plan.reset();
+}
+
+std::string FolderName(int dirFd)
+{
+    std::array<char, 4096> path{};
+    const std::string link = "/proc/self/fd/" + std::to_string(dirFd);
+    const ssize_t got = ::readlink(link.c_str(), path.data(), path.size() - 1);
+    if (got <= 0)
+        return {};
+    const std::string full(path.data(), std::size_t(got));
+    return full.substr(full.rfind('/') + 1);
+}

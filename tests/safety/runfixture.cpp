@@ -1,0 +1,94 @@
+#include "runfixture.h"
+
+#include "karfixture.h"
+#include "rename.h"
+#include "scan.h"
+
+#include <QDir>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+RunFixture::RunFixture(const std::string &root)
+    : m_root(root)
+    , m_work(root + "/work")
+{
+    place({{"", {}, Kind::Folder},
+           {"sub/inner.kar", KarFixture::Song("Dedans", "Sous-dossier", 200)},
+           {"notes.txt", "pas un karaoke"},
+           {"../outside/keep.kar", KarFixture::Song("T", "A", 300)}});
+}
+
+RunFixture::~RunFixture()
+{
+    ::nftw(
+        m_root.c_str(),
+        [](const char *path, const struct stat *, int type, struct FTW *at) {
+            if (at->level > 0)
+                (type == FTW_DP ? ::rmdir(path) : ::unlink(path));
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+
+bool RunFixture::place(const std::vector<Placed> &entries) const
+{
+    bool ok = true;
+    for (const Placed &entry : entries) {
+        const std::string path = m_work + "/" + entry.path;
+        const std::string parent = path.substr(0, path.rfind('/'));
+        ok = QDir().mkpath(QString::fromStdString(parent)) && ok;
+        switch (entry.kind) {
+        case Kind::File: {
+            const std::size_t slash = path.rfind('/');
+            ok = KarFixture::WriteFile(path.substr(0, slash), path.substr(slash + 1), entry.bytes) && ok;
+            break;
+        }
+        case Kind::Folder:
+            ok = (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) && ok;
+            break;
+        case Kind::Link:
+            ok = ::symlink(entry.bytes.constData(), path.c_str()) == 0 && ok;
+            break;
+        case Kind::Remove:
+            ok = ::unlink(path.c_str()) == 0 && ok;
+            break;
+        }
+    }
+    return ok;
+}
+
+RunOutcome RunFixture::run(const std::map<std::string, QString> &edits, const std::vector<std::string> &selected,
+                           FaultPlan plan, bool skipRenamed, const std::vector<Placed> &between)
+{
+    std::vector<FileRow> rows = ScanDirectory(m_work + "/", skipRenamed);
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    std::vector<int> selection;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        FileRow &row = rows[i];
+        if (const auto edit = edits.find(row.RawName); edit != edits.end())
+            row.FinalName = edit->second;
+        for (const std::string &name : selected) {
+            if (name == row.RawName)
+                selection.push_back(int(i));
+        }
+        const bool target = selected.empty() || (!selection.empty() && selection.back() == int(i));
+        const std::string finalName = FinalFileName(row.FinalName);
+        if (target && !finalName.empty())
+            allowance.finalNames[row.RawName] = finalName;
+    }
+    place(between);
+
+    const TreeSnapshot before = TakeSnapshot(m_root);
+    {
+        FaultInjection faults(std::move(plan));
+        RenameFiles(m_work + "/", rows, selection);
+    }
+    const TreeSnapshot after = TakeSnapshot(m_root);
+    for (const auto &[path, bytes] : lateArrivals)
+        allowance.lateArrivals["work/" + path] = bytes;
+    return CheckNothingLost(before, after, allowance);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "faultinjection.h"
+#include "treesnapshot.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Builds a small tree for a renaming run and runs it under faults:
+//   root/work/        the work folder, with a subfolder "sub" and a "notes.txt"
+//   root/outside/     a sibling folder that no run may touch
+class RunFixture
+{
+public:
+    enum class Kind { File, Folder, Link, Remove };
+    // An entry put in place, its path relative to the work folder
+    // ("../outside/x" lies outside it). A link's bytes are its target.
+    struct Placed
+    {
+        std::string path;
+        QByteArray bytes;
+        Kind kind = Kind::File;
+    };
+
+    explicit RunFixture(const std::string &root);
+    // Empties the root with raw names (QDir cannot remove a Latin-1 name).
+    ~RunFixture();
+    RunFixture(const RunFixture &) = delete;
+    RunFixture &operator=(const RunFixture &) = delete;
+
+    const std::string &work() const { return m_work; }
+    bool place(const std::vector<Placed> &entries) const;
+
+    // Scans, applies the edits (raw name → FinalName) and the selection (raw
+    // names; none: every row), runs `between`, then renames under the plan
+    // and checks the trees. lateArrivals: files (relative to the work folder)
+    // that another program is expected to leave.
+    RunOutcome run(const std::map<std::string, QString> &edits, const std::vector<std::string> &selected,
+                   FaultPlan plan, bool skipRenamed = false,
+                   const std::vector<Placed> &between = {});
+
+    // Files that another program wrote during the run, relative to the root.
+    std::map<std::string, QByteArray> lateArrivals;
+
+private:
+    std::string m_root;
+    std::string m_work;
+};

@@ -1,0 +1,176 @@
+#include "treesnapshot.h"
+
+#include <QCryptographicHash>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <set>
+
+namespace {
+
+QByteArray HashOf(int dirFd, const char *name, const struct stat &st)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (S_ISLNK(st.st_mode)) {
+        std::array<char, 4096> target{};
+        const ssize_t got = ::readlinkat(dirFd, name, target.data(), target.size());
+        if (got >= 0)
+            hash.addData(QByteArrayView(target.data(), got));
+        return hash.result();
+    }
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    std::array<char, 65536> buffer;
+    ssize_t got;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+        hash.addData(QByteArrayView(buffer.data(), got));
+    ::close(fd);
+    return hash.result();
+}
+
+void Walk(int dirFd, const std::string &prefix, TreeSnapshot &snapshot)
+{
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const std::string path = prefix + name;
+        TreeEntry &e = snapshot[path];
+        e.type = st.st_mode & S_IFMT;
+        e.inode = st.st_ino;
+        e.links = st.st_nlink;
+        e.size = st.st_size;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                Walk(sub, path + "/", snapshot);
+        } else {
+            e.sha256 = HashOf(::dirfd(dir), name.c_str(), st);
+        }
+    }
+    ::closedir(dir);
+}
+
+QString Shown(const std::string &path)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding("/ -_.()"));
+}
+
+bool SameBytes(const TreeEntry &a, const TreeEntry &b)
+{
+    return a.type == b.type && a.size == b.size && a.sha256 == b.sha256;
+}
+
+QByteArray Sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TreeSnapshot TakeSnapshot(const std::string &root)
+{
+    TreeSnapshot snapshot;
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        Walk(fd, "", snapshot);
+    return snapshot;
+}
+
+RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &after, const RunAllowance &allowance)
+{
+    RunOutcome outcome;
+    QStringList &faults = outcome.faults;
+    const std::string work = allowance.workDir + "/";
+    const std::set<std::string> folders{work + "final", work + "doublon", work + "TailleDifferente"};
+
+    // The files of the work folder, by inode: a move keeps the inode.
+    std::map<ino_t, std::string> workFiles;
+    std::set<std::string> workPaths;
+    for (const auto &[path, entry] : before) {
+        if (path.size() > work.size() && path.compare(0, work.size(), work) == 0 && entry.type != S_IFDIR
+            && path.find('/', work.size()) == std::string::npos) {
+            workFiles[entry.inode] = path.substr(work.size());
+            workPaths.insert(path);
+        }
+    }
+    std::map<std::string, int> seen;
+
+    for (const auto &[path, entry] : after) {
+        const auto old = before.find(path);
+        if (old != before.end() && old->second.inode == entry.inode && old->second.type == entry.type) {
+            if (entry.type != S_IFDIR && !SameBytes(old->second, entry))
+                faults << QStringLiteral("changed: %1").arg(Shown(path));
+            if (entry.links != old->second.links && entry.type != S_IFDIR)
+                faults << QStringLiteral("link count changed: %1").arg(Shown(path));
+            if (const auto w = workFiles.find(entry.inode); w != workFiles.end() && work + w->second == path) {
+                ++seen[w->second];
+                outcome.whereabouts[w->second] = w->second;
+            }
+            continue;
+        }
+        const auto moved = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
+        if (moved != workFiles.end()) {
+            const std::string &name = moved->second;
+            ++seen[name];
+            const std::size_t slash = path.rfind('/');
+            const std::string folder = path.substr(0, slash);
+            const std::string newName = path.substr(slash + 1);
+            outcome.whereabouts[name] = path.substr(work.size());
+            if (!folders.count(folder))
+                faults << QStringLiteral("moved out of bounds: %1 to %2").arg(Shown(name), Shown(path));
+            else if (folder != work + "final" && newName != name)
+                faults << QStringLiteral("renamed outside final: %1 to %2").arg(Shown(name), Shown(path));
+            else if (folder == work + "final") {
+                const auto allowed = allowance.finalNames.find(name);
+                if (allowed == allowance.finalNames.end() || allowed->second != newName)
+                    faults << QStringLiteral("wrong name in final: %1 as %2").arg(Shown(name), Shown(path));
+            }
+            const TreeEntry &was = before.at(work + name);
+            if (!SameBytes(was, entry))
+                faults << QStringLiteral("bytes changed on the way: %1").arg(Shown(name));
+            if (entry.links != was.links)
+                faults << QStringLiteral("extra name left behind: %1 has %2 links").arg(Shown(path)).arg(entry.links);
+            continue;
+        }
+        if (const auto late = allowance.lateArrivals.find(path); late != allowance.lateArrivals.end()) {
+            if (entry.type != S_IFREG || entry.sha256 != Sha256(late->second))
+                faults << QStringLiteral("another program's file changed: %1").arg(Shown(path));
+            continue;
+        }
+        if (entry.type == S_IFDIR && folders.count(path) && old == before.end())
+            continue;
+        faults << (old == before.end() ? QStringLiteral("appeared: %1") : QStringLiteral("replaced: %1")).arg(Shown(path));
+    }
+
+    for (const auto &[path, entry] : before) {
+        const auto now = after.find(path);
+        if (!workPaths.count(path) && (now == after.end() || now->second.inode != entry.inode))
+            faults << QStringLiteral("gone or replaced: %1").arg(Shown(path));
+    }
+    for (const auto &[inode, name] : workFiles) {
+        const int count = seen[name];
+        if (count == 0)
+            faults << QStringLiteral("lost: %1").arg(Shown(name));
+        else if (count > 1)
+            faults << QStringLiteral("present %1 times: %2").arg(count).arg(Shown(name));
+    }
+    for (const auto &[path, bytes] : allowance.lateArrivals) {
+        if (!after.count(path))
+            faults << QStringLiteral("another program's file is gone: %1").arg(Shown(path));
+    }
+    return outcome;
+}

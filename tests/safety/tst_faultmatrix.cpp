@@ -1,0 +1,284 @@
+// Every way a renaming run can go wrong that we know of, each checked against
+// the rule that no file is ever lost, replaced or left under an extra name.
+
+#include "karfixture.h"
+#include "runfixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = RunFixture::Kind;
+using Placed = RunFixture::Placed;
+
+// What another program does while the run goes on.
+enum class Racer {
+    None,
+    // Writes a file under the target name in "final" just before our move.
+    CreatesTarget,
+    // Puts its own file in place of ours in "final" once our unlink failed.
+    ReplacesTarget,
+};
+
+struct Scenario
+{
+    std::vector<Placed> files;
+    std::map<std::string, QString> edits;
+    std::vector<std::string> selected;
+    FaultPlan faults;
+    Racer racer = Racer::None;
+    std::vector<Placed> afterScan;
+    // Where files end, relative to the work folder ("" for gone).
+    std::map<std::string, std::string> expected;
+};
+
+QByteArray Song(int size, const QByteArray &title = "T", const QByteArray &performer = "A")
+{
+    return KarFixture::Song(title, performer, size);
+}
+
+const QByteArray RacerBytes = "written by another program";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+
+class TestFaultMatrix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void run_data();
+    void run();
+};
+
+void TestFaultMatrix::run_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    const QString longName(300, QLatin1Char('x'));
+    const QString e = QStringLiteral("é");
+
+    QTest::newRow("taken/final/same size")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
+                    .expected = {{"a.kar", "doublon/a.kar"}}};
+    QTest::newRow("taken/final/other size")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(301)}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("taken/final and doublon")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
+                    .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("taken/final and TailleDifferente")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(299)}, {"TailleDifferente/a.kar", "x"}},
+                    .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("taken/final by a folder")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", {}, Kind::Folder}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("taken/final by a dangling link")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", "../nowhere", Kind::Link}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+
+    QTest::newRow("clash/two/same size")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}},
+                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}}};
+    QTest::newRow("clash/two/other size")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(400)}},
+                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "TailleDifferente/b.kar"}}};
+    QTest::newRow("clash/three/same size")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(300)}},
+                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "doublon/c.kar"}}};
+    QTest::newRow("clash/three/mixed sizes")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(400)}, {"c.kar", Song(300)}},
+                    .expected = {{"a.kar", "final/A - T.kar"},
+                                 {"b.kar", "TailleDifferente/b.kar"},
+                                 {"c.kar", "doublon/c.kar"}}};
+    QTest::newRow("clash/by hand")
+        << Scenario{.files = {{"a.kar", Song(300, "Un")}, {"b.kar", Song(300, "Deux")}},
+                    .edits = {{"a.kar", "Pareil"}, {"b.kar", "Pareil"}},
+                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "doublon/b.kar"}}};
+
+    QTest::newRow("race/target written after the scan")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .afterScan = {{"final/A - T.kar", Song(300, "intrus")}},
+                    .expected = {{"a.kar", "doublon/a.kar"}}};
+    QTest::newRow("race/target written at the move")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .racer = Racer::CreatesTarget,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("race/target written at the move/link way")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
+                    .racer = Racer::CreatesTarget, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("race/source vanished")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}},
+                    .afterScan = {{"a.kar", {}, Kind::Remove}},
+                    .expected = {{"a.kar", ""}, {"b.kar", "final/A - B.kar"}}};
+    QTest::newRow("race/source vanished/link way")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
+                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
+    QTest::newRow("race/source became a link")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .afterScan = {{"a.kar", {}, Kind::Remove}, {"a.kar", "../outside/keep.kar", Kind::Link}},
+                    .expected = {{"a.kar", "final/A - T.kar"}}};
+
+    for (int error : {EINVAL, ENOSYS, ENOTSUP}) {
+        const QByteArray row = "no-replace refused/" + QByteArray(strerrorname_np(error));
+        QTest::newRow(row + "/link way")
+            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
+                        .faults = {.renameErrno = error},
+                        .expected = {{"a.kar", "final/A - T.kar"},
+                                     {"b.kar", "doublon/b.kar"},
+                                     {"c.kar", "TailleDifferente/c.kar"}}};
+        QTest::newRow(row + "/no hard links")
+            << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = error, .linkErrno = EPERM},
+                        .expected = {{"a.kar", "a.kar"}}};
+    }
+    QTest::newRow("no-replace refused/taken in doublon")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
+                    .faults = {.renameErrno = EINVAL}, .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("no-replace refused/source unlink fails")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
+                    .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("no-replace refused/source unlink fails/busy")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}},
+                    .faults = {.renameErrno = EINVAL, .unlinkErrno = EBUSY, .unlinkFolders = {"work"}},
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}};
+    QTest::newRow("no-replace refused/source unlink fails/target replaced meanwhile")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
+                    .racer = Racer::ReplacesTarget, .expected = {{"a.kar", "a.kar"}}};
+
+    QTest::newRow("folders/final is a file")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "pas un dossier"}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("folders/all three are files")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "1"}, {"doublon", "2"}, {"TailleDifferente", "3"}},
+                    .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("folders/final links outside")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "../outside", Kind::Link}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("folders/doublon links outside")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", "../outside", Kind::Link}},
+                    .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("folders/final read-only")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.readOnlyFolders = {"final"}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("folders/final read-only/link way")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"final"}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("folders/final on another file system")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .faults = {.readOnlyFolders = {"final"}, .readOnlyErrno = EXDEV},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("folders/work read-only")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}}, .faults = {.readOnlyFolders = {"work"}},
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}};
+    QTest::newRow("folders/work read-only/folders exist")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final", {}, Kind::Folder}, {"doublon", {}, Kind::Folder},
+                              {"TailleDifferente", {}, Kind::Folder}},
+                    .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"work"}}, .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("folders/cannot be made")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.mkdirErrno = EROFS}, .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("folders/lookups fail")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = {.statErrno = EIO},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+
+    QTest::newRow("names/too long")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", longName}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("names/too long once encoded")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", e.repeated(126)}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("names/longest that fits")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", e.repeated(125) + QLatin1Char('x')}},
+                    .expected = {{"a.kar", "final/" + e.repeated(125).toStdString() + "x.kar"}}};
+    const QStringList refused{"AC/DC - T", "../../outside/x", "a:b", "a\\b", "tab\there", "fin\nligne",
+                              QStringLiteral("nul") + QChar(0) + "x", "quote\"d", "a?b", "a*b", "a|b", "a<b>",
+                              QString(QChar(0xD800)) + "demi"};
+    for (const QString &name : refused) {
+        QTest::newRow(qPrintable("names/refused/" + QString::fromLatin1(name.toUtf8().toPercentEncoding(" "))))
+            << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", name}},
+                        .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    }
+    for (const char *name : {"..", ".", "", " blank "}) {
+        QTest::newRow(qPrintable(QStringLiteral("names/odd but one name/'%1'").arg(name)))
+            << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", QString::fromUtf8(name)}},
+                        .expected = {{"a.kar", "final/" + std::string(name) + ".kar"}}};
+    }
+    QTest::newRow("names/latin-1 byte")
+        << Scenario{.files = {{"caf\xE9.kar", Song(300, "Caf\xE9")}, {"d\xE9j\xE0.kar", Song(300, "Caf\xE9")}},
+                    .expected = {{"caf\xE9.kar", "final/A - Café.kar"}, {"d\xE9j\xE0.kar", "doublon/d\xE9j\xE0.kar"}}};
+    QTest::newRow("names/latin-1 byte/no tags")
+        << Scenario{.files = {{"caf\xE9.kar", "no tags here"}}, .expected = {{"caf\xE9.kar", "final/café.kar.kar"}}};
+    QTest::newRow("names/leading blank")
+        << Scenario{.files = {{" a.kar", Song(300)}, {"  b.kar", Song(301)}},
+                    .expected = {{" a.kar", "final/A - T.kar"}, {"  b.kar", "TailleDifferente/  b.kar"}}};
+    QTest::newRow("names/upper case extension")
+        << Scenario{.files = {{"A.KAR", Song(300)}, {"b.Kar", Song(300)}},
+                    .expected = {{"A.KAR", "final/A - T.kar"}, {"b.Kar", "doublon/b.Kar"}}};
+    QTest::newRow("names/old name 255 bytes")
+        << Scenario{.files = {{std::string(251, 'n') + ".kar", Song(300)}, {"final/A - T.kar", Song(300)}},
+                    .expected = {{std::string(251, 'n') + ".kar", "doublon/" + std::string(251, 'n') + ".kar"}}};
+
+    QTest::newRow("selection/one of three")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}, {"c.kar", Song(300)}},
+                    .selected = {"b.kar"},
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "final/A - B.kar"}, {"c.kar", "c.kar"}}};
+}
+
+void TestFaultMatrix::run()
+{
+    QFETCH(Scenario, scenario);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    RunFixture fixture(root.path().toStdString());
+    QVERIFY(fixture.place(scenario.files));
+
+    FaultPlan plan = scenario.faults;
+    std::string lastFinalTarget;
+    bool raced = false;
+    if (scenario.racer == Racer::CreatesTarget) {
+        plan.beforeMove = [&](int dirFd, const char *name) {
+            if (raced || FolderName(dirFd) != "final")
+                return;
+            raced = true;
+            const int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0 && ::write(fd, RacerBytes.constData(), size_t(RacerBytes.size())) == RacerBytes.size())
+                fixture.lateArrivals["final/" + std::string(name)] = RacerBytes;
+            if (fd >= 0)
+                ::close(fd);
+        };
+    } else if (scenario.racer == Racer::ReplacesTarget) {
+        plan.beforeMove = [&](int dirFd, const char *name) {
+            if (FolderName(dirFd) == "final")
+                lastFinalTarget = name;
+        };
+        plan.afterFailedUnlink = [&] {
+            if (raced || lastFinalTarget.empty())
+                return;
+            raced = true;
+            // The other program replaces whatever holds the name, as rename(2) does.
+            const std::string staged = elsewhere.path().toStdString();
+            const std::string into = fixture.work() + "/final/" + lastFinalTarget;
+            if (KarFixture::WriteFile(staged, "staged", RacerBytes)
+                && ::rename((staged + "/staged").c_str(), into.c_str()) == 0)
+                fixture.lateArrivals["final/" + lastFinalTarget] = RacerBytes;
+        };
+    }
+
+    const RunOutcome outcome = fixture.run(scenario.edits, scenario.selected, plan, false, scenario.afterScan);
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    if (scenario.racer != Racer::None)
+        QVERIFY2(raced, "the other program never got its turn");
+    for (const auto &[name, where] : scenario.expected) {
+        const auto found = outcome.whereabouts.find(name);
+        QCOMPARE(found == outcome.whereabouts.end() ? std::string() : found->second, where);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFaultMatrix)
+#include "tst_faultmatrix.moc"

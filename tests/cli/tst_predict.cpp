@@ -1,0 +1,225 @@
+// The forecast of a renaming run against the run itself: for each fixture,
+// every file must end up exactly where PredictDestinations said it would.
+
+#include "karfixture.h"
+#include "predict.h"
+#include "rename.h"
+#include "scan.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace KarFixture;
+
+namespace {
+
+// A file, folder or link put in place before the run. Paths are relative to
+// the working folder; a file gets `size` bytes.
+struct Existing
+{
+    enum Kind { File, Folder, Link } kind;
+    std::string path;
+    int size = 0;
+};
+
+struct SongFile
+{
+    std::string rawName;
+    QByteArray title;
+    QByteArray performer;
+    int size = 200;
+};
+
+struct Scenario
+{
+    std::vector<Existing> before;
+    std::vector<SongFile> songs;
+    // Final names typed over the proposals, by raw name.
+    std::map<std::string, QString> typed;
+    // Where each file must land, by raw name.
+    std::map<std::string, Destination> expected;
+};
+
+constexpr Destination Final = Destination::Final;
+constexpr Destination Doublon = Destination::Doublon;
+constexpr Destination Taille = Destination::TailleDifferente;
+constexpr Destination Stayed = Destination::Stayed;
+
+bool SameFile(const std::string &path, const struct stat &file)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
+// Where the file that was `before` in the working folder is now.
+std::optional<Destination> FoundIn(const std::string &workDir, const FileRow &row, const struct stat &before)
+{
+    const std::string finalName = FinalFileName(row.FinalName);
+    if (!finalName.empty() && SameFile(workDir + FinalFolder + "/" + finalName, before))
+        return Final;
+    if (SameFile(workDir + DoublonFolder + "/" + row.RawName, before))
+        return Doublon;
+    if (SameFile(workDir + TailleDifferenteFolder + "/" + row.RawName, before))
+        return Taille;
+    if (SameFile(workDir + row.RawName, before))
+        return Stayed;
+    return std::nullopt;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+
+class TestPredict : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forecastMatchesRun_data();
+    void forecastMatchesRun();
+    void forecastTouchesNothing();
+};
+
+void TestPredict::forecastMatchesRun_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+
+    const SongFile adele{"a.kar", "Hello", "Adele"};
+    const SongFile adeleCopy{"b.kar", "Hello", "Adele"};
+    const SongFile adeleLonger{"c.kar", "Hello", "Adele", 300};
+
+    QTest::newRow("final/all names free")
+        << Scenario{{}, {adele, {"x.kar", "Song", "Band"}}, {}, {{"a.kar", Final}, {"x.kar", Final}}};
+    QTest::newRow("run/same name same size then other size")
+        << Scenario{{}, {adele, adeleCopy, adeleLonger}, {}, {{"a.kar", Final}, {"b.kar", Doublon}, {"c.kar", Taille}}};
+    QTest::newRow("final/taken before the run, same size")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 200}}, {adele}, {}, {{"a.kar", Doublon}}};
+    QTest::newRow("final/taken before the run, other size")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 201}}, {adele}, {}, {{"a.kar", Taille}}};
+    QTest::newRow("final/taken by a folder")
+        << Scenario{{{Existing::Folder, "final/Adele - Hello.kar"}}, {adele}, {}, {{"a.kar", Taille}}};
+    QTest::newRow("final/taken by a dangling link")
+        << Scenario{{{Existing::Link, "final/Adele - Hello.kar"}}, {adele}, {}, {{"a.kar", Taille}}};
+    QTest::newRow("doublon/old name taken there: stays")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 200}, {Existing::File, "doublon/a.kar", 1}},
+                    {adele},
+                    {},
+                    {{"a.kar", Stayed}}};
+    QTest::newRow("taille/old name taken there: stays")
+        << Scenario{{{Existing::File, "TailleDifferente/c.kar", 1}},
+                    {adele, adeleLonger},
+                    {},
+                    {{"a.kar", Final}, {"c.kar", Stayed}}};
+    QTest::newRow("refused/slash and colon go to TailleDifferente")
+        << Scenario{{},
+                    {adele, adeleCopy},
+                    {{"a.kar", QStringLiteral("AC/DC - x")}, {"b.kar", QStringLiteral("a:b")}},
+                    {{"a.kar", Taille}, {"b.kar", Taille}}};
+    QTest::newRow("refused/name equal to a refused one is not a duplicate")
+        << Scenario{{{Existing::File, "final/AC.kar", 200}}, {adele}, {{"a.kar", QStringLiteral("AC/")}}, {{"a.kar", Taille}}};
+    QTest::newRow("folders/final is a file: nothing reaches final")
+        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Taille}, {"b.kar", Taille}}};
+    QTest::newRow("folders/final is a link to a folder: not followed")
+        << Scenario{{{Existing::Folder, "elsewhere"}, {Existing::Link, "final"}},
+                    {adele},
+                    {},
+                    {{"a.kar", Taille}}};
+    QTest::newRow("folders/doublon is a file: the duplicate stays")
+        << Scenario{{{Existing::File, "doublon", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Final}, {"b.kar", Stayed}}};
+    QTest::newRow("folders/all three exist already")
+        << Scenario{{{Existing::Folder, "final"}, {Existing::Folder, "doublon"}, {Existing::Folder, "TailleDifferente"}},
+                    {adele, adeleCopy},
+                    {},
+                    {{"a.kar", Final}, {"b.kar", Doublon}}};
+    QTest::newRow("names/latin-1 byte and leading blank")
+        << Scenario{{},
+                    {{"caf\xE9.kar", "Caf\x82", "Edith"}, {" lead.KAR", "Caf\x82", "Edith"}},
+                    {},
+                    {{"caf\xE9.kar", Final}, {" lead.KAR", Doublon}}};
+    QTest::newRow("names/fallback keeps its extension")
+        << Scenario{{{Existing::File, "final/song.kar.kar", 5}},
+                    {{"song.kar", "", ""}, {"tune.kar", "", ""}},
+                    {},
+                    {{"song.kar", Taille}, {"tune.kar", Final}}};
+}
+
+void TestPredict::forecastMatchesRun()
+{
+    QFETCH(Scenario, scenario);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string workDir = dir.workDir();
+
+    for (const Existing &entry : scenario.before) {
+        const std::string path = workDir + entry.path;
+        if (const auto slash = entry.path.rfind('/'); slash != std::string::npos)
+            ::mkdir((workDir + entry.path.substr(0, slash)).c_str(), 0755);
+        switch (entry.kind) {
+        case Existing::File:
+            QVERIFY(WriteFile(workDir, entry.path, QByteArray(entry.size, 'z')));
+            break;
+        case Existing::Folder:
+            QCOMPARE(::mkdir(path.c_str(), 0755), 0);
+            break;
+        case Existing::Link:
+            QCOMPARE(::symlink("elsewhere", path.c_str()), 0);
+            break;
+        }
+    }
+    for (const SongFile &song : scenario.songs)
+        QVERIFY(WriteFile(dir.path(), song.rawName, KarFixture::Song(song.title, song.performer, song.size)));
+
+    std::vector<FileRow> rows = ScanDirectory(workDir, false);
+    QCOMPARE(rows.size(), scenario.songs.size());
+    std::vector<struct stat> before(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (const auto typed = scenario.typed.find(rows[i].RawName); typed != scenario.typed.end())
+            rows[i].FinalName = typed->second;
+        QCOMPARE(::lstat((workDir + rows[i].RawName).c_str(), &before[i]), 0);
+    }
+
+    const std::vector<Destination> forecast = PredictDestinations(workDir, rows, {});
+    const RenameReport report = RenameFiles(workDir, rows, {});
+
+    RenameReport counted;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QByteArray name = QByteArray::fromStdString(rows[i].RawName);
+        const auto found = FoundIn(workDir, rows[i], before[i]);
+        QVERIFY2(found.has_value(), name.constData());
+        QVERIFY2(*found == forecast[i], name.constData());
+        QVERIFY2(*found == scenario.expected.at(rows[i].RawName), name.constData());
+        switch (*found) {
+        case Final: ++counted.Final; break;
+        case Doublon: ++counted.Doublon; break;
+        case Taille: ++counted.TailleDifferente; break;
+        case Stayed: ++counted.Stayed; break;
+        }
+    }
+    QCOMPARE(report.Final, counted.Final);
+    QCOMPARE(report.Doublon, counted.Doublon);
+    QCOMPARE(report.TailleDifferente, counted.TailleDifferente);
+    QCOMPARE(report.Stayed, counted.Stayed);
+}
+
+void TestPredict::forecastTouchesNothing()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", KarFixture::Song("Hello", "Adele")));
+    const std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
+
+    const std::vector<Destination> forecast = PredictDestinations(dir.workDir(), rows, {});
+
+    QCOMPARE(forecast, std::vector<Destination>{Final});
+    struct stat st{};
+    for (const char *folder : {FinalFolder, DoublonFolder, TailleDifferenteFolder})
+        QVERIFY2(::lstat((dir.workDir() + folder).c_str(), &st) != 0, folder);
+    QVERIFY(::lstat((dir.workDir() + "a.kar").c_str(), &st) == 0);
+}
+
+QTEST_GUILESS_MAIN(TestPredict)
+#include "tst_predict.moc"

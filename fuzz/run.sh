@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the tag-scan fuzzer (clang, libFuzzer, address + undefined-behaviour
+# sanitizers) and runs it for a bounded time over a fresh seed corpus. Any
+# finding (crash, out-of-bounds read, undefined behaviour, broken property)
+# makes it fail, leaving the input as crash-* in the build folder.
+#   fuzz/run.sh [seconds]     default 60
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+seconds=${1:-60}
+build=${TUNABEL_FUZZ_BUILD:-$here/../build-fuzz}
+compiler=${TUNABEL_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+rm -rf "$build/seeds" "$build/corpus"
+mkdir -p "$build/corpus"
+"$here/make_corpus.sh" "$build/seeds"
+
+cd "$build"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ./tagscan_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/" corpus seeds

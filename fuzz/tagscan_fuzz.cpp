@@ -1,0 +1,79 @@
+// Arbitrary heads through the tag scan, and the names they lead to. A head
+// is never more than one read of HeadBufferSize bytes; whatever it holds, the
+// scan stays inside it and the name it gives is one name inside "final".
+
+#include "rename.h"
+#include "text.h"
+#include "titletags.h"
+
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Require(bool holds, const char *what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// A tag text never holds the bytes that end a text or are dropped from it.
+bool IsTagText(const QByteArray &text)
+{
+    return std::string_view(text.constData(), std::size_t(text.size())).find_first_of(
+               std::string_view("\0\n\"*/:<>?\\|", 11))
+        == std::string_view::npos;
+}
+
+// A name from FinalFileName is empty (refused) or one clean name ending in ".kar".
+void CheckFinalFileName(const QString &finalName)
+{
+    const std::string name = FinalFileName(finalName);
+    if (name.empty())
+        return;
+    Require(name.size() <= 255, "a name longer than a directory entry holds");
+    Require(name.size() >= 4 && name.compare(name.size() - 4, 4, ".kar") == 0, "a name without its extension");
+    Require(name != "." && name != "..", "a name that is a folder of its own");
+    for (const unsigned char c : name)
+        Require(c >= 32 && std::string_view("/\\:*?\"<>|").find(char(c)) == std::string_view::npos,
+                "a name with a character that cannot stand in it");
+    // A leading U+FEFF is a character of the name here, not a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString back = utf8.decode(QByteArrayView(name.data(), qsizetype(name.size())));
+    Require(!utf8.hasError() && back == finalName + QStringLiteral(".kar"), "a name that is not the text typed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::size_t headSize = size < HeadBufferSize ? size : HeadBufferSize;
+    const TitleTags tags = ScanTitleTags(data, headSize);
+    Require(IsTagText(tags.First) && IsTagText(tags.Second), "a tag text with a byte that ends or is dropped");
+    Require(tags.Second.isEmpty() || !tags.First.isEmpty(), "a performer without a title");
+    Require(std::size_t(tags.First.size()) < headSize + 1 && std::size_t(tags.Second.size()) < headSize + 1,
+            "a tag text longer than the head");
+
+    const QString entryName = QStringLiteral("entrée.kar");
+    const QString proposed = ProposeFinalName(tags.First, tags.Second, entryName);
+    Require(!proposed.isEmpty(), "no name proposed");
+    CheckFinalFileName(proposed);
+
+    // Names typed by hand can be anything: the same bytes as UTF-8, as
+    // Windows-1252 and as UTF-16 (lone surrogates included).
+    const QByteArrayView bytes(data, qsizetype(size));
+    CheckFinalFileName(QString::fromUtf8(bytes));
+    CheckFinalFileName(DecodeWindows1252(bytes));
+    std::u16string units(size / 2, u'\0');
+    std::memcpy(units.data(), data, units.size() * 2);
+    CheckFinalFileName(QString::fromUtf16(units.data(), qsizetype(units.size())));
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "benchrows.h"
+
+#include "fixtures.h"
+#include "text.h"
+#include "titletags.h"
+
+std::vector<FileRow> MakeRows(int count)
+{
+    std::vector<FileRow> rows;
+    rows.reserve(std::size_t(count));
+    for (const SongName &song : MakeSongNames(count)) {
+        const QString shown = DisplayName(song.FileName);
+        FileRow row;
+        row.FileName = TrimBlanks(shown);
+        row.FinalName = ProposeFinalName(QByteArray::fromStdString(song.Title),
+                                         QByteArray::fromStdString(song.Performer), shown);
+        row.RawName = song.FileName;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> ColumnTexts(const std::vector<FileRow> &rows, int column)
+{
+    std::vector<std::string> texts;
+    texts.reserve(rows.size());
+    for (const FileRow &row : rows)
+        texts.push_back((column == 0 ? row.FileName : row.FinalName).toStdString());
+    return texts;
+}

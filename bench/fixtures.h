@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Synthetic karaoke collections for the benchmarks. They are written once
+// under BenchDir() and reused by later runs.
+
+// $TUNABEL_BENCH_DIR, or /tmp/tunabel-bench; never inside the source tree.
+std::string BenchDir();
+
+struct SongName
+{
+    std::string FileName; // UTF-8 entry name, with its extension
+    std::string Title;    // Windows-1252 tag texts
+    std::string Performer;
+};
+
+// count names as a collection holds them: accents, blanks, "-", mixed case,
+// ".kar" and ".KAR". With uniqueTags, no two songs share title and performer.
+std::vector<SongName> MakeSongNames(int count, bool uniqueTags = false);
+
+// The bytes of a karaoke file of about 30 KB: a MIDI header, the
+// "@KMIDI KARAOKE FILE" text, two "@T" texts, then note events.
+std::string KaraokeFileBytes(const SongName &song, unsigned seed);
+
+// A folder (WorkDir form, ending with "/") holding count karaoke files,
+// made on first use.
+std::string Collection(int count);
+
+// Writes the songs' files into folder (which must exist); small files when
+// small is set. Throws on a failed write.
+void WriteSongs(const std::string &folder, const std::vector<SongName> &songs, bool small);

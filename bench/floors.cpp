@@ -1,0 +1,51 @@
+#include "floors.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+long long FloorScan(const std::string &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return -1;
+    long long total = 0;
+    char head[2024];
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        total += ::read(fd, head, sizeof head);
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return total;
+}
+
+void FloorSort(std::vector<std::string> &texts)
+{
+    std::sort(texts.begin(), texts.end(),
+              [](const std::string &a, const std::string &b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+}
+
+int FloorIndexOf(const std::vector<QString> &texts, const QString &needle)
+{
+    int hits = 0;
+    for (const QString &text : texts)
+        hits += text.indexOf(needle, 0, Qt::CaseInsensitive) >= 0;
+    return hits;
+}
+
+int FloorRename(int fromFd, const std::vector<std::string> &names, int toFd, const std::vector<std::string> &newNames)
+{
+    int moved = 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        moved += ::renameat2(fromFd, names[i].c_str(), toFd, newNames[i].c_str(), RENAME_NOREPLACE) == 0;
+    return moved;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// The plain loops each measurement is compared with: the least any program
+// doing the same job has to spend.
+
+// readdir, then open + one read of 2024 bytes + close per entry, one thread.
+// Returns the bytes read, so that nothing is optimized away.
+long long FloorScan(const std::string &folder);
+
+// std::sort with plain strcmp.
+void FloorSort(std::vector<std::string> &texts);
+
+// One case-blind QString::indexOf per text; returns the hits.
+int FloorIndexOf(const std::vector<QString> &texts, const QString &needle);
+
+// renameat2 (no replace) of each name from one folder into another.
+int FloorRename(int fromFd, const std::vector<std::string> &names, int toFd, const std::vector<std::string> &newNames);

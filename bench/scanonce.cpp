@@ -1,0 +1,20 @@
+// Scans one folder and prints the row count: the process whose peak memory
+// README.md reports.
+#include "filerow.h"
+#include "scan.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::vector<FileRow> rows = ScanDirectory(WorkDirFromPath(argv[1]), false);
+    std::printf("%zu rows\n", rows.size());
+    return 0;
+}

@@ -1,0 +1,550 @@
+// Runs of the real tunabel-cli binary over small fixture folders.
+
+#include "cataloguemodel.h"
+#include "karfixture.h"
+#include "rename.h"
+#include "scan.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <set>
+
+using namespace KarFixture;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// One row as printed, whatever the format.
+struct Listed
+{
+    QString fileName;
+    QString finalName;
+    QString destination;
+    QByteArray rawName;
+
+    bool operator==(const Listed &) const = default;
+};
+
+QDebug operator<<(QDebug debug, const Listed &row)
+{
+    return debug << row.fileName << row.finalName << row.destination << row.rawName;
+}
+
+char *toString(const Listed &row)
+{
+    return QTest::toString(QStringLiteral("%1 | %2 | %3 | %4")
+                               .arg(row.fileName, row.finalName, row.destination,
+                                    QString::fromLatin1(row.rawName.toPercentEncoding())));
+}
+
+Outcome Finished(QProcess &process, const QByteArray &input)
+{
+    process.start();
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+Outcome RunCli(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    process.setArguments(arguments);
+    return Finished(process, input);
+}
+
+QString Dir(const TempDir &dir)
+{
+    return QString::fromStdString(dir.path());
+}
+
+QString Unescaped(const QByteArray &cell)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\\' || i + 1 == cell.size()) {
+            text += cell[i];
+            continue;
+        }
+        switch (cell[++i]) {
+        case 't': text += '\t'; break;
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        default: text += cell[i];
+        }
+    }
+    return QString::fromUtf8(text);
+}
+
+// Parses either format; a malformed listing fails the test through `ok`.
+QList<Listed> Parse(const QByteArray &out, const QString &format, bool *ok)
+{
+    QList<Listed> rows;
+    *ok = false;
+    if (format == u"json") {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+        if (error.error != QJsonParseError::NoError || !document.isArray())
+            return rows;
+        const QStringList keys{"destination", "fileName", "finalName", "rawName"};
+        for (const QJsonValue &value : document.array()) {
+            const QJsonObject object = value.toObject();
+            if (object.keys() != keys)
+                return rows;
+            rows.append({object["fileName"].toString(), object["finalName"].toString(),
+                         object["destination"].toString(),
+                         QByteArray::fromBase64(object["rawName"].toString().toLatin1())});
+        }
+        *ok = true;
+        return rows;
+    }
+    QList<QByteArray> lines = out.split('\n');
+    if (lines.isEmpty() || lines.takeLast() != "" || lines.isEmpty()
+        || lines.takeFirst() != "fileName\tfinalName\tdestination\trawName")
+        return rows;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> cells = line.split('\t');
+        if (cells.size() != 4)
+            return rows;
+        rows.append({Unescaped(cells[0]), Unescaped(cells[1]), QString::fromUtf8(cells[2]),
+                     QByteArray::fromBase64(cells[3])});
+    }
+    *ok = true;
+    return rows;
+}
+
+bool Exists(const std::string &path)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Every name below a folder, with its size, so that a run that must change
+// nothing can be shown to have changed nothing.
+std::set<std::pair<std::string, off_t>> Snapshot(const std::string &path)
+{
+    std::set<std::pair<std::string, off_t>> entries;
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st{};
+        ::lstat((path + "/" + name).c_str(), &st);
+        entries.emplace(name, S_ISDIR(st.st_mode) ? -1 : st.st_size);
+        if (S_ISDIR(st.st_mode)) {
+            for (const auto &[inner, size] : Snapshot(path + "/" + name))
+                entries.emplace(name + "/" + inner, size);
+        }
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// The folder every listing test reads: duplicates, another size, a Latin-1
+// name, a tab inside a name, a name holding "-", and entries never listed.
+void FillSongFolder(const TempDir &dir)
+{
+    const std::string path = dir.path();
+    QVERIFY(WriteFile(path, "a.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "b.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "c.kar", Song("Hello", "Adele", 300)));
+    QVERIFY(WriteFile(path, "caf\xE9.kar", Song("Caf\x82", "Edith")));
+    QVERIFY(WriteFile(path, "tab\there.kar", Song("x", "y")));
+    QVERIFY(WriteFile(path, "AC-DC.kar", Song("High Voltage", "ACDC")));
+    QVERIFY(WriteFile(path, ".hidden.kar", Song("Hidden", "Nobody")));
+    QVERIFY(WriteFile(path, "notes.txt", "not a song"));
+    QCOMPARE(::mkdir((path + "/folder.kar").c_str(), 0755), 0);
+}
+
+QList<Listed> SongFolderRows(bool skipRenamed)
+{
+    QList<Listed> rows{
+        {"a.kar", "Adele - Hello", "final", "a.kar"},
+        {"AC-DC.kar", "ACDC - High Voltage", "final", "AC-DC.kar"},
+        {"b.kar", "Adele - Hello", "doublon", "b.kar"},
+        {"c.kar", "Adele - Hello", "TailleDifferente", "c.kar"},
+        {QString::fromUtf8("café.kar"), QString::fromUtf8("Edith - Café"), "final", "caf\xE9.kar"},
+        {"tab\there.kar", "y - x", "final", "tab\there.kar"},
+    };
+    if (skipRenamed)
+        rows.removeAt(1);
+    return rows;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scan_data();
+    void scan();
+    void scanFolderNamedInLatin1();
+    void windowAndCliListTheSameRows();
+    void edit_data();
+    void edit();
+    void renameWithOui_data();
+    void renameWithOui();
+    void confirmation_data();
+    void confirmation();
+    void badUsage_data();
+    void badUsage();
+    void helpAndVersion_data();
+    void helpAndVersion();
+};
+
+void TestCli::scan_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("skipRenamed");
+    QTest::newRow("tsv") << "tsv" << false;
+    QTest::newRow("json") << "json" << false;
+    QTest::newRow("tsv/ignorer-renommes") << "tsv" << true;
+    QTest::newRow("json/ignorer-renommes") << "json" << true;
+}
+
+void TestCli::scan()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, skipRenamed);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    FillSongFolder(dir);
+    const auto before = Snapshot(dir.path());
+
+    QStringList arguments{"scan", Dir(dir)};
+    if (format != u"tsv")
+        arguments << "--format" << format;
+    if (skipRenamed)
+        arguments << "--ignorer-renommes";
+    const Outcome outcome = RunCli(arguments);
+
+    QCOMPARE(outcome.exitCode, 0);
+    // Not a terminal: no progress, nothing at all on standard error.
+    QCOMPARE(outcome.err, QByteArray());
+    bool ok = false;
+    const QList<Listed> rows = Parse(outcome.out, format, &ok);
+    QVERIFY2(ok, outcome.out.constData());
+    QCOMPARE(rows, SongFolderRows(skipRenamed));
+    // The raw name finds the file, even when it is not UTF-8.
+    for (const Listed &row : rows)
+        QVERIFY2(Exists(dir.workDir() + row.rawName.toStdString()), row.rawName.constData());
+    QCOMPARE(Snapshot(dir.path()), before);
+}
+
+void TestCli::scanFolderNamedInLatin1()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = dir.path() + "/chansons\xE9";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    QVERIFY(WriteFile(folder, "a.kar", Song("Hello", "Adele")));
+
+    // The folder's name cannot travel as text: the shell builds its last byte.
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({"-c", "exec \"$0\" scan \"$1$(printf '\\351')\" --format json", TUNABEL_CLI_PATH,
+                          Dir(dir) + "/chansons"});
+    const Outcome outcome = Finished(process, {});
+
+    QCOMPARE(outcome.exitCode, 0);
+    bool ok = false;
+    const QList<Listed> rows = Parse(outcome.out, "json", &ok);
+    QVERIFY2(ok, outcome.out.constData() + outcome.err);
+    QCOMPARE(rows, (QList<Listed>{{"a.kar", "Adele - Hello", "final", "a.kar"}}));
+}
+
+void TestCli::windowAndCliListTheSameRows()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    FillSongFolder(dir);
+    QVERIFY(WriteFile(dir.path(), " lead.KAR", Song("Lead", "Band")));
+
+    // The window's list is this model, filled by the scan.
+    CatalogueModel model;
+    model.setRows(ScanDirectory(dir.workDir(), false));
+    const Outcome outcome = RunCli({"scan", Dir(dir), "--format", "json"});
+
+    QCOMPARE(outcome.exitCode, 0);
+    bool ok = false;
+    const QList<Listed> rows = Parse(outcome.out, "json", &ok);
+    QVERIFY(ok);
+    QCOMPARE(rows.size(), model.rowCount());
+    for (int i = 0; i < model.rowCount(); ++i) {
+        QCOMPARE(rows[i].fileName, model.data(model.index(i, 0)).toString());
+        QCOMPARE(rows[i].finalName, model.data(model.index(i, 1)).toString());
+        QCOMPARE(rows[i].rawName.toStdString(), model.rows()[std::size_t(i)].RawName);
+    }
+}
+
+void TestCli::edit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("rawName");
+    QTest::addColumn<QString>("finalName");
+    QTest::addColumn<QString>("destination");
+
+    QTest::newRow("remplace/commence brings a refused slash")
+        << QStringList{"remplace", "DIR", "--mode", "commence", "--motif1", "ACDC", "--motif2", "AC/DC"}
+        << QByteArray("acdc.kar") << "AC/DC - High Voltage" << "TailleDifferente";
+    QTest::newRow("remplace/commence is case-sensitive")
+        << QStringList{"remplace", "DIR", "--mode", "commence", "--motif1", "acdc", "--motif2", "x"}
+        << QByteArray("acdc.kar") << "ACDC - High Voltage" << "final";
+    QTest::newRow("remplace/exact ignores case")
+        << QStringList{"remplace", "DIR", "--motif1", "voltage", "--mode", "exact", "--motif2", "Volt"}
+        << QByteArray("acdc.kar") << "ACDC - High Volt" << "final";
+    QTest::newRow("remplace/efface up to its bound")
+        << QStringList{"remplace", "DIR", "--mode=efface", "--motif1=(*)"} << QByteArray("school.kar")
+        << "ACDC - School Days" << "final";
+    QTest::newRow("remplace/two edits make two names equal")
+        << QStringList{"remplace", "DIR", "--mode", "efface", "--motif1", "(*)", "--mode", "exact", "--motif1",
+                       "School Days", "--motif2", "High Voltage"}
+        << QByteArray("school.kar") << "ACDC - High Voltage" << "TailleDifferente";
+    QTest::newRow("echange") << QStringList{"echange", "DIR"} << QByteArray("acdc.kar") << "High Voltage - ACDC"
+                             << "final";
+    QTest::newRow("remplace/edits in the order given")
+        << QStringList{"remplace", "DIR", "--mode", "efface", "--motif1", "(*)", "--echange", "--mode", "exact",
+                       "--motif1", "days", "--motif2", "Nights"}
+        << QByteArray("school.kar") << "School Nights - ACDC" << "final";
+}
+
+void TestCli::edit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, rawName);
+    QFETCH(QString, finalName);
+    QFETCH(QString, destination);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "acdc.kar", Song("High Voltage", "ACDC", 200)));
+    QVERIFY(WriteFile(dir.path(), "school.kar", Song("School Days", "ACDC(1975)", 300)));
+    const auto before = Snapshot(dir.path());
+
+    arguments.replace(1, Dir(dir));
+    const Outcome outcome = RunCli(arguments << "--format" << "json");
+
+    QCOMPARE(outcome.exitCode, 0);
+    bool ok = false;
+    const QList<Listed> rows = Parse(outcome.out, "json", &ok);
+    QVERIFY2(ok, outcome.err.constData());
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Listed &r) { return r.rawName == rawName; });
+    QVERIFY(row != rows.end());
+    QCOMPARE(row->finalName, finalName);
+    QCOMPARE(row->destination, destination);
+    // A dry run: not one name changed on disk, no folder made.
+    QCOMPARE(Snapshot(dir.path()), before);
+}
+
+void TestCli::renameWithOui_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QByteArray>("takenInDoublon");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QList<Listed>>("left");
+
+    QTest::newRow("every file moves") << QStringList{} << QByteArray()
+                                      << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar",
+                                                     "c.kar TailleDifferente/c.kar",
+                                                     "acdc.kar final/ACDC - High Voltage.kar"}
+                                      << 0 << QList<Listed>{};
+    QTest::newRow("a refused name after an edit")
+        << QStringList{"--mode", "commence", "--motif1", "ACDC", "--motif2", "AC/DC"} << QByteArray()
+        << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar", "c.kar TailleDifferente/c.kar",
+                       "acdc.kar TailleDifferente/acdc.kar"}
+        << 0 << QList<Listed>{};
+    QTest::newRow("a file stays") << QStringList{} << QByteArray("b.kar")
+                                  << QStringList{"a.kar final/Adele - Hello.kar", "b.kar b.kar",
+                                                 "c.kar TailleDifferente/c.kar",
+                                                 "acdc.kar final/ACDC - High Voltage.kar"}
+                                  << 1 << QList<Listed>{{"b.kar", "Adele - Hello", "reste", "b.kar"}};
+}
+
+void TestCli::renameWithOui()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, takenInDoublon);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitCode);
+    QFETCH(QList<Listed>, left);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.path();
+    QVERIFY(WriteFile(path, "a.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "b.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "c.kar", Song("Hello", "Adele", 300)));
+    QVERIFY(WriteFile(path, "acdc.kar", Song("High Voltage", "ACDC")));
+    if (!takenInDoublon.isEmpty()) {
+        QCOMPARE(::mkdir((path + "/doublon").c_str(), 0755), 0);
+        QVERIFY(WriteFile(path + "/doublon", takenInDoublon.toStdString(), "older"));
+    }
+    QMap<QByteArray, QByteArray> contents;
+    for (const char *name : {"a.kar", "b.kar", "c.kar", "acdc.kar"})
+        contents[name] = ReadFile(path, name);
+
+    // What the dry run foretells is what the run then does.
+    const Outcome dryRun = RunCli(QStringList{edits.isEmpty() ? "scan" : "remplace", Dir(dir)} + edits);
+    const Outcome outcome = RunCli(QStringList{"renomme", Dir(dir), "--oui"} + edits);
+
+    QCOMPARE(outcome.exitCode, exitCode);
+    bool ok = false;
+    QCOMPARE(Parse(outcome.out, "tsv", &ok), left);
+    QVERIFY(ok);
+    bool dryOk = false;
+    const QList<Listed> foretold = Parse(dryRun.out, "tsv", &dryOk);
+    QVERIFY2(dryOk, dryRun.err.constData());
+    for (const QString &move : expected) {
+        const QStringList parts = move.split(u' ');
+        const QByteArray from = parts[0].toUtf8();
+        const QString to = move.mid(parts[0].size() + 1);
+        QCOMPARE(ReadFile(path, to.toStdString()), contents[from]);
+        const auto row = std::find_if(foretold.begin(), foretold.end(),
+                                      [&](const Listed &r) { return r.rawName == from; });
+        QVERIFY(row != foretold.end());
+        const QString folder = to.contains(u'/') ? to.section(u'/', 0, 0) : QStringLiteral("reste");
+        QCOMPARE(row->destination, folder);
+    }
+    QMap<QString, int> counts;
+    for (const QString &move : expected)
+        ++counts[move.section(u' ', 1).contains(u'/') ? move.section(u' ', 1).section(u'/', 0, 0) : QString()];
+    const QString summary = QStringLiteral("%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
+                                           "%4 resté(s) dans le répertoire.\n")
+                                .arg(counts["final"])
+                                .arg(counts["doublon"])
+                                .arg(counts["TailleDifferente"])
+                                .arg(counts[QString()]);
+    QCOMPARE(QString::fromUtf8(outcome.err), summary);
+}
+
+void TestCli::confirmation_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("accepted/oui") << QByteArray("oui\n") << true;
+    QTest::newRow("accepted/o") << QByteArray("o\n") << true;
+    QTest::newRow("accepted/capitals and blanks") << QByteArray("  OUI \n") << true;
+    QTest::newRow("refused/non") << QByteArray("non\n") << false;
+    QTest::newRow("refused/empty line") << QByteArray("\n") << false;
+    QTest::newRow("refused/end of input") << QByteArray() << false;
+    QTest::newRow("refused/yes in English") << QByteArray("yes\n") << false;
+}
+
+void TestCli::confirmation()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, moves);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    const auto before = Snapshot(dir.path());
+
+    const Outcome outcome = RunCli({"renomme", Dir(dir)}, answer);
+
+    // The question shows the window's text, with its line breaks for a terminal.
+    const QString text = ConfirmRenameText(QString::fromStdString(dir.workDir())).replace(u'\r', u'\n');
+    QVERIFY2(outcome.err.contains(text.toUtf8()), outcome.err.constData());
+    if (moves) {
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(Exists(dir.workDir() + "final/Adele - Hello.kar"));
+        QVERIFY(!Exists(dir.workDir() + "a.kar"));
+    } else {
+        // Refused: files stay, so the status says so; not even a folder is made.
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(Snapshot(dir.path()), before);
+    }
+}
+
+void TestCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << "commande manquante";
+    QTest::newRow("unknown command") << QStringList{"liste", "DIR"} << "commande inconnue : « liste »";
+    QTest::newRow("option of another command") << QStringList{"scan", "DIR", "--oui"}
+                                               << "option inconnue pour « scan » : --oui";
+    QTest::newRow("unknown format") << QStringList{"scan", "DIR", "--format", "xml"} << "format inconnu : « xml »";
+    QTest::newRow("value missing") << QStringList{"scan", "DIR", "--format"} << "valeur manquante pour --format";
+    QTest::newRow("flag given a value") << QStringList{"renomme", "DIR", "--oui=1"} << "--oui ne prend pas de valeur";
+    QTest::newRow("unknown mode") << QStringList{"remplace", "DIR", "--mode", "debut", "--motif1", "x"}
+                                  << "mode inconnu : « debut »";
+    QTest::newRow("mode without motif") << QStringList{"remplace", "DIR", "--mode", "exact"} << "--motif1 manquant";
+    QTest::newRow("motif without mode") << QStringList{"renomme", "DIR", "--motif1", "x", "--oui"}
+                                        << "--mode manquant";
+    QTest::newRow("remplace without edit") << QStringList{"remplace", "DIR"} << "« remplace » attend --mode";
+    QTest::newRow("no folder") << QStringList{"scan"} << "répertoire manquant pour « scan »";
+    QTest::newRow("two folders") << QStringList{"scan", "DIR", "autre"} << "argument en trop : « autre »";
+    QTest::newRow("folder/absent") << QStringList{"scan", "DIR/absent"}
+                                   << "impossible de lire le répertoire « DIR/absent » : ce répertoire n'existe pas";
+    QTest::newRow("folder/absent, renaming") << QStringList{"renomme", "DIR/absent", "--oui"}
+                                             << "« DIR/absent » : ce répertoire n'existe pas";
+    QTest::newRow("folder/a file") << QStringList{"echange", "DIR/a.kar"}
+                                   << "« DIR/a.kar » : ce n'est pas un répertoire";
+}
+
+void TestCli::badUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    const auto before = Snapshot(dir.path());
+    arguments.replaceInStrings(QStringLiteral("DIR"), Dir(dir));
+    message.replace(QStringLiteral("DIR"), Dir(dir));
+
+    const Outcome outcome = RunCli(arguments);
+
+    QCOMPARE(outcome.exitCode, 2);
+    QCOMPARE(outcome.out, QByteArray());
+    // One French line naming what is wrong.
+    const QString err = QString::fromUtf8(outcome.err);
+    QVERIFY2(err.startsWith(u"tunabel-cli : ") && err.count(u'\n') == 1 && err.endsWith(u'\n'), qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QCOMPARE(Snapshot(dir.path()), before);
+}
+
+void TestCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << QStringList{"--help"} << "Utilisation : tunabel-cli COMMANDE";
+    QTest::newRow("help after a command") << QStringList{"scan", "/absent", "-h"} << "Utilisation : tunabel-cli";
+    QTest::newRow("version") << QStringList{"--version"} << "tunabel-cli " TUNABEL_VERSION "\n";
+}
+
+void TestCli::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Outcome outcome = RunCli(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(outcome.out).startsWith(expected), outcome.out.constData());
+    QCOMPARE(outcome.err, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

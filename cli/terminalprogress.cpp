@@ -46,6 +46,11 @@ void TerminalProgress::setPosition(int position)
     m_position = position;
     if (!m_active || m_maximum <= 0)
         return;
+    // The core puts the position back to 0 once an operation is over.
+    if (position == 0 && m_shown) {
+        finish();
+        return;
+    }
     if (!m_shown || position >= m_maximum || m_sinceDraw.hasExpired(RedrawIntervalMs))
         draw();
 }

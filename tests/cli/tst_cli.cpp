@@ -12,7 +12,9 @@
 #include <QTest>
 
 #include <dirent.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -202,6 +204,7 @@ private slots:
     void scan_data();
     void scan();
     void scanFolderNamedInLatin1();
+    void progressOnlyOnATerminal();
     void windowAndCliListTheSameRows();
     void edit_data();
     void edit();
@@ -274,6 +277,38 @@ void TestCli::scanFolderNamedInLatin1()
     const QList<Listed> rows = Parse(outcome.out, "json", &ok);
     QVERIFY2(ok, outcome.out.constData() + outcome.err);
     QCOMPARE(rows, (QList<Listed>{{"a.kar", "Adele - Hello", "final", "a.kar"}}));
+}
+
+void TestCli::progressOnlyOnATerminal()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    FillSongFolder(dir);
+    int terminal = -1;
+    int side = -1;
+    QCOMPARE(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    process.setArguments({"scan", Dir(dir)});
+    process.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
+    const Outcome outcome = Finished(process, {});
+    ::close(side);
+    QByteArray shown;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
+        shown.append(buffer, got);
+    ::close(terminal);
+
+    QCOMPARE(outcome.exitCode, 0);
+    // The bar counts every ".kar" entry of the folder, listed or not, and the
+    // line is cleared at the end; the results are the same as without it.
+    QVERIFY2(shown.contains("Lecture [" + QByteArray(30, '#') + "] 8/8"), shown.constData());
+    QVERIFY2(shown.endsWith("\r\x1b[K"), shown.constData());
+    bool ok = false;
+    QCOMPARE(Parse(outcome.out, "tsv", &ok), SongFolderRows(false));
+    QVERIFY(ok);
 }
 
 void TestCli::windowAndCliListTheSameRows()

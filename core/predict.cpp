@@ -56,7 +56,7 @@ public:
         if (!m_takesFiles || m_placed.count(name))
             return false;
         struct stat st{};
-        return m_fd < 0 || CurrentFsOps().fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0;
+        return m_fd < 0 || (CurrentFsOps().fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT);
     }
     void place(const std::string &name, off_t size) { m_placed.emplace(name, size); }
 

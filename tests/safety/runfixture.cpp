@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -67,25 +69,28 @@ RunOutcome RunFixture::run(const std::map<std::string, QString> &edits, const st
     RunAllowance allowance;
     allowance.workDir = "work";
     std::vector<int> selection;
+    targets.clear();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         FileRow &row = rows[i];
         if (const auto edit = edits.find(row.RawName); edit != edits.end())
             row.FinalName = edit->second;
-        for (const std::string &name : selected) {
-            if (name == row.RawName)
-                selection.push_back(int(i));
-        }
-        const bool target = selected.empty() || (!selection.empty() && selection.back() == int(i));
-        const std::string finalName = FinalFileName(row.FinalName);
-        if (target && !finalName.empty())
-            allowance.finalNames[row.RawName] = finalName;
+        if (std::find(selected.begin(), selected.end(), row.RawName) != selected.end())
+            selection.push_back(int(i));
+    }
+    // No selected row listed: every row is a target, as in the window.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!selection.empty() && std::find(selection.begin(), selection.end(), int(i)) == selection.end())
+            continue;
+        targets.insert(rows[i].RawName);
+        if (const std::string finalName = FinalFileName(rows[i].FinalName); !finalName.empty())
+            allowance.finalNames[rows[i].RawName] = finalName;
     }
     place(between);
 
     const TreeSnapshot before = TakeSnapshot(m_root);
     {
         FaultInjection faults(std::move(plan));
-        RenameFiles(m_work + "/", rows, selection);
+        report = RenameFiles(m_work + "/", rows, selection);
     }
     const TreeSnapshot after = TakeSnapshot(m_root);
     for (const auto &[path, bytes] : lateArrivals)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "faultinjection.h"
+#include "rename.h"
 #include "treesnapshot.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ public:
 
     // Files that another program wrote during the run, relative to the root.
     std::map<std::string, QByteArray> lateArrivals;
+    // What the last run was asked to move (raw names) and what it said it did.
+    std::set<std::string> targets;
+    RenameReport report;
 
 private:
     std::string m_root;

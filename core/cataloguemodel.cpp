@@ -42,13 +42,18 @@ void CatalogueModel::sort(int column, Qt::SortOrder order)
 {
     if (column != 0 && column != 1)
         return;
-    reorder(SortedOrder(m_rows, column, order == Qt::DescendingOrder));
+    std::vector<int> &ranks = m_ranks[std::size_t(column)];
+    if (ranks.size() != m_rows.size())
+        ranks = SortRanks(m_rows, column);
+    reorder(OrderByRanks(ranks, order == Qt::DescendingOrder));
 }
 
 void CatalogueModel::setRows(std::vector<FileRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    for (std::vector<int> &ranks : m_ranks)
+        ranks.clear();
     endResetModel();
 }
 
@@ -62,6 +67,7 @@ void CatalogueModel::setFinalName(int row, const QString &finalName)
     if (row < 0 || row >= int(m_rows.size()))
         return;
     m_rows[std::size_t(row)].FinalName = finalName;
+    m_ranks[1].clear();
     const QModelIndex changed = index(row, 1);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
@@ -77,6 +83,7 @@ void CatalogueModel::columnClick(int column)
 
 void CatalogueModel::finalNamesChanged()
 {
+    m_ranks[1].clear();
     if (m_rows.empty())
         return;
     emit dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DisplayRole, Qt::ToolTipRole});
@@ -86,17 +93,24 @@ void CatalogueModel::reorder(const std::vector<int> &order)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    std::vector<int> newPosition(order.size());
-    std::vector<FileRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (std::size_t to = 0; to < order.size(); ++to) {
-        newPosition[std::size_t(order[to])] = int(to);
-        sorted.push_back(std::move(m_rows[std::size_t(order[to])]));
+    ApplyOrder(m_rows, order);
+    for (std::vector<int> &ranks : m_ranks) {
+        if (ranks.size() != order.size())
+            continue;
+        std::vector<int> moved(ranks.size());
+        for (std::size_t to = 0; to < order.size(); ++to)
+            moved[to] = ranks[std::size_t(order[to])];
+        ranks = std::move(moved);
     }
-    m_rows = std::move(sorted);
 
     // Selections and the current row follow their rows.
     const QModelIndexList before = persistentIndexList();
+    std::vector<int> newPosition;
+    if (!before.isEmpty()) {
+        newPosition.resize(order.size());
+        for (std::size_t to = 0; to < order.size(); ++to)
+            newPosition[std::size_t(order[to])] = int(to);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &old : before)

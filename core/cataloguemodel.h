@@ -46,4 +46,8 @@ private:
     void reorder(const std::vector<int> &order);
 
     std::vector<FileRow> m_rows;
+    // Per column, each row's rank in the column's order (SortRanks), kept in
+    // step with the rows until a text of the column changes; empty when
+    // stale. A repeated click then sorts by counting, collating nothing.
+    std::array<std::vector<int>, 2> m_ranks;
 };

@@ -1,5 +1,6 @@
 #include "scan.h"
 
+#include "parallel.h"
 #include "progress.h"
 #include "sorting.h"
 #include "text.h"
@@ -10,11 +11,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace {
+
+// Below this many entries one thread is as fast as it gets.
+constexpr std::size_t ParallelEntries = 64;
+// A cold disk answers many reads at once: keep this many in flight.
+constexpr int ReadThreads = 16;
+// Entries a thread claims at a time; also the step of the progress reports.
+constexpr std::size_t EntriesPerChunk = 16;
 
 struct Entry
 {
@@ -43,6 +55,8 @@ std::vector<Entry> ListKarEntries(int dirFd)
     return entries;
 }
 
+// The type comes from the listing; only a file system that does not give it
+// (DT_UNKNOWN) leaves the question to the fstat of ReadEligibleHead.
 bool MayBeEligible(const Entry &entry, bool skipRenamed)
 {
     if (entry.name.front() == '.')
@@ -66,6 +80,7 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
             return TitleTags{};
         return std::nullopt;
     }
+    // The listing cannot tell whether the owner may write: the open file can.
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) {
         ::close(fd);
@@ -82,6 +97,116 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
     return got > 0 ? ScanTitleTags(head.data(), std::size_t(got)) : TitleTags{};
 }
 
+// The row of one entry, with its FileName collation key made, so that the
+// final sort only compares keys; nothing when the entry is not listed.
+std::optional<FileRow> MakeRow(int dirFd, Entry &entry, bool skipRenamed, const QCollator &collator)
+{
+    if (!MayBeEligible(entry, skipRenamed))
+        return std::nullopt;
+    const auto tags = ReadEligibleHead(dirFd, entry.name.c_str());
+    if (!tags)
+        return std::nullopt;
+    const QString shown = DisplayName(entry.name);
+    FileRow row;
+    row.FileName = TrimBlanks(shown);
+    row.FinalName = ProposeFinalName(tags->First, tags->Second, shown);
+    row.RawName = std::move(entry.name);
+    RowSortKey(row, 0, collator);
+    return row;
+}
+
+// The rows of the entries, in their order, with the progress reported after
+// each entry on this thread: position 1, 2, … up to the entry count.
+std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress)
+{
+    std::vector<FileRow> rows;
+    int handled = 0;
+    for (Entry &entry : entries) {
+        if (auto row = MakeRow(dirFd, entry, skipRenamed, RowCollator()))
+            rows.push_back(std::move(*row));
+        if (progress)
+            progress->setPosition(++handled);
+    }
+    return rows;
+}
+
+// The same rows, order and progress positions as ReadOneByOne, with the
+// heads read by several threads. Workers claim chunks of entries; this
+// thread reports each chunk's entries once the chunk is done, in order (the
+// sink may touch widgets), and reads chunks itself while it waits.
+std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
+                                    int threads)
+{
+    const std::size_t chunks = (entries.size() + EntriesPerChunk - 1) / EntriesPerChunk;
+    std::vector<std::optional<FileRow>> results(entries.size());
+    std::atomic<std::size_t> nextChunk{0};
+    std::mutex doneMutex;
+    std::condition_variable chunkDone;
+    std::vector<char> done(chunks, 0);
+
+    auto readChunk = [&](std::size_t chunk, const QCollator &collator) {
+        const std::size_t end = std::min(entries.size(), (chunk + 1) * EntriesPerChunk);
+        try {
+            for (std::size_t i = chunk * EntriesPerChunk; i < end; ++i)
+                results[i] = MakeRow(dirFd, entries[i], skipRenamed, collator);
+        } catch (...) {
+            // The chunk still counts as done, or the reporting thread would
+            // wait for it forever; RunOnThreads throws this again.
+            {
+                const std::lock_guard lock(doneMutex);
+                done[chunk] = 1;
+            }
+            chunkDone.notify_all();
+            throw;
+        }
+        {
+            const std::lock_guard lock(doneMutex);
+            done[chunk] = 1;
+        }
+        chunkDone.notify_all();
+    };
+    auto claim = [&] { return nextChunk.fetch_add(1, std::memory_order_relaxed); };
+
+    RunOnThreads(int(std::min(std::size_t(threads), chunks)), [&](int worker) {
+        // QCollator is not to be shared between threads: one each.
+        const QCollator collator = MakeRowCollator();
+        if (worker != 0) {
+            for (std::size_t chunk; (chunk = claim()) < chunks;)
+                readChunk(chunk, collator);
+            return;
+        }
+        int handled = 0;
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            std::unique_lock lock(doneMutex);
+            while (!done[chunk]) {
+                lock.unlock();
+                if (const std::size_t own = claim(); own < chunks) {
+                    readChunk(own, collator);
+                    lock.lock();
+                } else {
+                    lock.lock();
+                    chunkDone.wait(lock, [&] { return done[chunk] != 0; });
+                }
+            }
+            lock.unlock();
+            if (progress) {
+                const std::size_t end = std::min(entries.size(), (chunk + 1) * EntriesPerChunk);
+                for (std::size_t i = chunk * EntriesPerChunk; i < end; ++i)
+                    progress->setPosition(++handled);
+            }
+        }
+    });
+
+    std::vector<FileRow> rows;
+    rows.reserve(results.size() - std::size_t(std::count(results.begin(), results.end(), std::nullopt)));
+    for (std::optional<FileRow> &result : results) {
+        if (result)
+            rows.push_back(std::move(*result));
+        result.reset();
+    }
+    return rows;
+}
+
 } // namespace
 
 bool HasKarExtension(std::string_view rawName)
@@ -92,47 +217,25 @@ bool HasKarExtension(std::string_view rawName)
     return ext[0] == '.' && (ext[1] | 0x20) == 'k' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 'r';
 }
 
-int ListingError(const std::string &workDir)
+std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,
+                                   int readThreads)
 {
     const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return errno;
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        const int error = errno;
-        ::close(dirFd);
-        return error;
-    }
-    errno = 0;
-    const int error = ::readdir(dir) ? 0 : errno;
-    ::closedir(dir);
-    return error;
-}
-
-std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress)
-{
-    std::vector<FileRow> rows;
-    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::vector<Entry> entries = dirFd >= 0 ? ListKarEntries(dirFd) : std::vector<Entry>{};
+    std::vector<Entry> entries = dirFd >= 0 ? ListKarEntries(dirFd) : std::vector<Entry>{};
     if (progress) {
         progress->setMaximum(int(entries.size()));
         progress->setPosition(0);
     }
 
-    int handled = 0;
-    for (const Entry &entry : entries) {
-        if (MayBeEligible(entry, skipRenamed)) {
-            if (auto tags = ReadEligibleHead(dirFd, entry.name.c_str())) {
-                const QString shown = DisplayName(entry.name);
-                FileRow row;
-                row.FileName = TrimBlanks(shown);
-                row.FinalName = ProposeFinalName(tags->First, tags->Second, shown);
-                row.RawName = entry.name;
-                rows.push_back(std::move(row));
-            }
-        }
-        if (progress)
-            progress->setPosition(++handled);
+    std::vector<FileRow> rows;
+    try {
+        const int threads = readThreads > 0 ? readThreads : entries.size() < ParallelEntries ? 1 : ReadThreads;
+        rows = threads == 1 ? ReadOneByOne(dirFd, entries, skipRenamed, progress)
+                            : ReadInParallel(dirFd, entries, skipRenamed, progress, threads);
+    } catch (...) {
+        if (dirFd >= 0)
+            ::close(dirFd);
+        throw;
     }
     if (dirFd >= 0)
         ::close(dirFd);

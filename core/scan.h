@@ -19,4 +19,9 @@ int ListingError(const std::string &workDir);
 // not hidden, writable by its owner; with skipRenamed, no "-" in its name),
 // with the name proposed from its tags, sorted ascending by FileName. A
 // folder that cannot be listed gives no rows.
-std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress = nullptr);
+// The heads are read on several threads when the folder holds many entries
+// (readThreads 0), or on at most readThreads threads; the rows, their order,
+// the progress positions and the bytes read are the same either way, and the
+// progress is only ever reported on the calling thread.
+std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress = nullptr,
+                                   int readThreads = 0);

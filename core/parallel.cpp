@@ -1,0 +1,43 @@
+#include "parallel.h"
+
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+void RunOnThreads(int threads, const std::function<void(int worker)> &work)
+{
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto guarded = [&](int worker) {
+        try {
+            work(worker);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+
+    std::vector<std::thread> started;
+    started.reserve(threads > 1 ? std::size_t(threads - 1) : 0);
+    for (int worker = 1; worker < threads; ++worker) {
+        try {
+            started.emplace_back(guarded, worker);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    guarded(0);
+    for (std::thread &thread : started)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+int ProcessorThreads()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : int(count);
+}

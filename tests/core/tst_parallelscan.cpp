@@ -1,0 +1,120 @@
+#include "karfixture.h"
+#include "recordingprogress.h"
+#include "scan.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace KarFixture;
+
+namespace {
+
+struct ScanResult
+{
+    std::vector<FileRow> rows;
+    RecordingProgress progress;
+};
+
+ScanResult Scan(const std::string &workDir, bool skipRenamed, int readThreads)
+{
+    ScanResult result;
+    result.rows = ScanDirectory(workDir, skipRenamed, &result.progress, readThreads);
+    return result;
+}
+
+QStringList Describe(const std::vector<FileRow> &rows)
+{
+    QStringList lines;
+    for (const FileRow &row : rows)
+        lines << row.FileName + u'|' + row.FinalName + u'|' + QString::fromLatin1(row.RawName);
+    return lines;
+}
+
+} // namespace
+
+// Reading the heads on several threads must change nothing that a one-thread
+// scan gives: rows, their order (ties included), and every progress report.
+class TestParallelScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameAsOneThread_data();
+    void sameAsOneThread();
+
+private:
+    TempDir m_dir;
+    int m_karEntries = 0;
+};
+
+void TestParallelScan::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const std::string &path = m_dir.path();
+    const auto add = [&](const std::string &name, const QByteArray &bytes) {
+        QVERIFY2(WriteFile(path, name, bytes), name.c_str());
+        ++m_karEntries;
+    };
+    // Enough files for many chunks, with clashing proposals (a song every
+    // seventh file repeats), names of any bytes and entries never listed.
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i % 7 == 0 ? 7 : i);
+        const std::string stem = "song " + std::to_string(i % 100);
+        switch (i % 6) {
+        case 0: add(stem + ".kar", Song("Title " + n, "Singer " + n)); break;
+        case 1: add(" " + stem + "  .KAR", Song("Caf\x82 " + n, "")); break;
+        case 2: add("Artist " + std::to_string(i) + " - " + stem + ".kar", Song("T" + n, "P")); break;
+        case 3: add("\xC9t\xE9 " + std::to_string(i) + ".kar", KarFile({})); break;
+        case 4: add(stem + "\t" + std::to_string(i) + ".Kar", Song("\xE0 la " + n, "Ren\x82")); break;
+        case 5: add("\xC3\x89t\xC3\xA9 " + std::to_string(i) + ".kar", QByteArray()); break;
+        }
+    }
+    // Leading blanks are trimmed away: five entries per FileName.
+    for (int i = 0; i < 10; ++i) {
+        for (const char *lead : {"", " ", "  ", "\t", " \t"})
+            add(lead + ("tie " + std::to_string(i) + ".kar"), Song("Tie", QByteArray(lead)));
+    }
+    add(".hidden.kar", Song("H", "H"));
+    add("ro.kar", Song("R", "R"));
+    QCOMPARE(::chmod((path + "/ro.kar").c_str(), 0444), 0);
+    QCOMPARE(::mkdir((path + "/dir.kar").c_str(), 0755), 0);
+    QCOMPARE(::symlink("song 0.kar", (path + "/link.kar").c_str()), 0);
+    QCOMPARE(::mkfifo((path + "/fifo.kar").c_str(), 0644), 0);
+    m_karEntries += 3;
+    QVERIFY(WriteFile(path, "notes.txt", Song("N", "N")));
+}
+
+void TestParallelScan::sameAsOneThread_data()
+{
+    QTest::addColumn<bool>("skipRenamed");
+    QTest::addColumn<int>("readThreads");
+    for (const bool skip : {false, true}) {
+        const char *mode = skip ? "ignoring renamed" : "all";
+        QTest::addRow("%s/two threads", mode) << skip << 2;
+        QTest::addRow("%s/three threads", mode) << skip << 3;
+        QTest::addRow("%s/sixteen threads", mode) << skip << 16;
+        QTest::addRow("%s/automatic", mode) << skip << 0;
+    }
+}
+
+void TestParallelScan::sameAsOneThread()
+{
+    QFETCH(bool, skipRenamed);
+    QFETCH(int, readThreads);
+    const ScanResult one = Scan(m_dir.workDir(), skipRenamed, 1);
+    const ScanResult many = Scan(m_dir.workDir(), skipRenamed, readThreads);
+
+    // The fixture must exercise what it claims to.
+    QVERIFY(one.rows.size() > 150);
+    QCOMPARE(one.progress.maximums, std::vector<int>{m_karEntries});
+
+    QCOMPARE(Describe(many.rows), Describe(one.rows));
+    QCOMPARE(many.progress.maximums, one.progress.maximums);
+    QCOMPARE(many.progress.positions, one.progress.positions);
+}
+
+QTEST_GUILESS_MAIN(TestParallelScan)
+#include "tst_parallelscan.moc"

@@ -87,12 +87,13 @@ RunOutcome RunFixture::run(const std::map<std::string, QString> &edits, const st
     }
     place(between);
 
-    const TreeSnapshot before = TakeSnapshot(m_root);
+    before = TakeSnapshot(m_root);
     {
         FaultInjection faults(std::move(plan));
         report = RenameFiles(m_work + "/", rows, selection);
     }
-    const TreeSnapshot after = TakeSnapshot(m_root);
+    after = TakeSnapshot(m_root);
+    finalNames = allowance.finalNames;
     for (const auto &[path, bytes] : lateArrivals)
         allowance.lateArrivals["work/" + path] = bytes;
     return CheckNothingLost(before, after, allowance);

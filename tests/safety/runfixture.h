@@ -50,6 +50,10 @@ public:
     // What the last run was asked to move (raw names) and what it said it did.
     std::set<std::string> targets;
     RenameReport report;
+    // The trees around the last run, and the name each target may take in "final".
+    TreeSnapshot before;
+    TreeSnapshot after;
+    std::map<std::string, std::string> finalNames;
 
 private:
     std::string m_root;

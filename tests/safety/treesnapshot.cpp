@@ -129,7 +129,8 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
             const std::size_t slash = path.rfind('/');
             const std::string folder = path.substr(0, slash);
             const std::string newName = path.substr(slash + 1);
-            outcome.whereabouts[name] = path.substr(work.size());
+            const bool inWork = path.compare(0, work.size(), work) == 0;
+            outcome.whereabouts[name] = inWork ? path.substr(work.size()) : "../" + path;
             if (!folders.count(folder))
                 faults << QStringLiteral("moved out of bounds: %1 to %2").arg(Shown(name), Shown(path));
             else if (folder != work + "final" && newName != name)

@@ -66,7 +66,7 @@ QString EditedName(Dice &dice)
     case 4: return QString();
     case 5: return QStringLiteral("..");
     case 6: return QString(130, QChar(0xE9));
-    default: return QStringLiteral("../outside/keep");
+    default: return QStringLiteral("../../outside/nouveau");
     }
 }
 
@@ -75,9 +75,12 @@ int ErrnoOf(Dice &dice, const std::vector<int> &errors, int percent)
     return dice.chance(percent) ? dice.pick(errors) : 0;
 }
 
-FaultPlan RandomFaults(Dice &dice, quint64 seed)
+// lookupsFail: whether the plan may make fstatat fail, which blurs doublon
+// and TailleDifferente.
+FaultPlan RandomFaults(Dice &dice, quint64 seed, bool &lookupsFail)
 {
     FaultPlan plan;
+    lookupsFail = false;
     // Chance failures draw from their own generator, so that the moves the
     // run makes do not change the folders the round builds.
     auto calls = std::make_shared<Dice>(seed ^ 0x5eed);
@@ -107,6 +110,7 @@ FaultPlan RandomFaults(Dice &dice, quint64 seed)
         };
         break;
     case 4:
+        lookupsFail = true;
         // Lookups fail too, but then unlinks do not: a second name whose
         // identity cannot be checked is left alone on purpose.
         plan.chance = [calls](const char *call, const std::string &) {
@@ -199,7 +203,8 @@ QStringList TestRenameProperty::round(quint64 seed)
                 selected.push_back(name);
         }
         const bool skipRenamed = dice.chance(30);
-        FaultPlan plan = RandomFaults(dice, seed + quint64(run));
+        bool lookupsFail = false;
+        FaultPlan plan = RandomFaults(dice, seed + quint64(run), lookupsFail);
 
         const RunOutcome outcome = fixture.run(edits, selected, std::move(plan), skipRenamed);
         failures << outcome.faults;
@@ -212,14 +217,33 @@ QStringList TestRenameProperty::round(quint64 seed)
                 failures << QStringLiteral("moved without being asked: %1").arg(QString::fromStdString(where));
             if (!target)
                 continue;
-            if (where.rfind("final/", 0) == 0)
+            // "doublon" only beside a file of the same size under its name in
+            // "final"; "TailleDifferente" never beside one that was there
+            // before the run.
+            const auto finalName = fixture.finalNames.find(name);
+            const std::string twinPath = finalName == fixture.finalNames.end() ? std::string()
+                                                                             : "work/final/" + finalName->second;
+            const auto now = fixture.after.find("work/" + where);
+            if (now == fixture.after.end())
+                continue; // out of bounds, reported by the tree check
+            const off_t size = now->second.size;
+            const auto twinAfter = fixture.after.find(twinPath);
+            const auto twinBefore = fixture.before.find(twinPath);
+            const bool twin = twinAfter != fixture.after.end() && twinAfter->second.size == size;
+            const bool earlyTwin = twin && twinBefore != fixture.before.end() && twinBefore->second.size == size;
+            if (where.rfind("final/", 0) == 0) {
                 ++found.Final;
-            else if (where.rfind("doublon/", 0) == 0)
+            } else if (where.rfind("doublon/", 0) == 0) {
                 ++found.Doublon;
-            else if (where.rfind("TailleDifferente/", 0) == 0)
+                if (!twin)
+                    failures << QStringLiteral("a duplicate of nothing: %1").arg(QString::fromStdString(where));
+            } else if (where.rfind("TailleDifferente/", 0) == 0) {
                 ++found.TailleDifferente;
-            else
+                if (earlyTwin && !lookupsFail)
+                    failures << QStringLiteral("a duplicate taken for another size: %1").arg(QString::fromStdString(where));
+            } else {
                 ++found.Stayed;
+            }
         }
         const RenameReport &said = fixture.report;
         if (said.Final != found.Final || said.Doublon != found.Doublon

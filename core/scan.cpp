@@ -1,5 +1,6 @@
 #include "scan.h"
 
+#include "headqueue.h"
 #include "parallel.h"
 #include "progress.h"
 #include "sorting.h"
@@ -23,10 +24,12 @@ namespace {
 
 // Below this many entries one thread is as fast as it gets.
 constexpr std::size_t ParallelEntries = 64;
-// A cold disk answers many reads at once: keep this many in flight.
+// A cold disk answers many reads at once: keep this many in flight. A
+// thread with a HeadQueue has a whole chunk in flight by itself.
 constexpr int ReadThreads = 16;
+constexpr int BatchedReadThreads = 4;
 // Entries a thread claims at a time; also the step of the progress reports.
-constexpr std::size_t EntriesPerChunk = 16;
+constexpr std::size_t EntriesPerChunk = HeadQueue::Batch;
 
 struct Entry
 {
@@ -97,22 +100,63 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
     return got > 0 ? ScanTitleTags(head.data(), std::size_t(got)) : TitleTags{};
 }
 
-// The row of one entry, with its FileName collation key made, so that the
-// final sort only compares keys; nothing when the entry is not listed.
-std::optional<FileRow> MakeRow(int dirFd, Entry &entry, bool skipRenamed, const QCollator &collator)
+// The row of an entry whose head has been read, with its FileName collation
+// key made, so that the final sort only compares keys.
+FileRow MakeRow(Entry &entry, const TitleTags &tags, const QCollator &collator)
+{
+    const QString shown = DisplayName(entry.name);
+    FileRow row;
+    row.FileName = TrimBlanks(shown);
+    row.FinalName = ProposeFinalName(tags.First, tags.Second, shown);
+    row.RawName = std::move(entry.name);
+    RowSortKey(row, 0, collator);
+    return row;
+}
+
+// The row of one entry; nothing when the entry is not listed.
+std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed, const QCollator &collator)
 {
     if (!MayBeEligible(entry, skipRenamed))
         return std::nullopt;
     const auto tags = ReadEligibleHead(dirFd, entry.name.c_str());
     if (!tags)
         return std::nullopt;
-    const QString shown = DisplayName(entry.name);
-    FileRow row;
-    row.FileName = TrimBlanks(shown);
-    row.FinalName = ProposeFinalName(tags->First, tags->Second, shown);
-    row.RawName = std::move(entry.name);
-    RowSortKey(row, 0, collator);
-    return row;
+    return MakeRow(entry, *tags, collator);
+}
+
+// rows[i] := ReadRow(entries[i]) for count <= HeadQueue::Batch entries, the
+// heads read in one batch when there is a queue.
+void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, const QCollator &collator,
+              HeadQueue *queue, std::optional<FileRow> *rows)
+{
+    if (!queue) {
+        for (std::size_t i = 0; i < count; ++i)
+            rows[i] = ReadRow(dirFd, entries[i], skipRenamed, collator);
+        return;
+    }
+    std::array<const char *, HeadQueue::Batch> names{};
+    std::array<std::size_t, HeadQueue::Batch> which{};
+    std::size_t eligible = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (MayBeEligible(entries[i], skipRenamed)) {
+            names[eligible] = entries[i].name.c_str();
+            which[eligible++] = i;
+        }
+    }
+    std::array<HeadQueue::Head, HeadQueue::Batch> heads;
+    queue->read(dirFd, names.data(), eligible, heads.data());
+    for (std::size_t k = 0; k < eligible; ++k) {
+        Entry &entry = entries[which[k]];
+        const HeadQueue::Head &head = heads[k];
+        std::optional<TitleTags> tags;
+        switch (head.outcome) {
+        case HeadQueue::Outcome::Plain: tags = ReadEligibleHead(dirFd, entry.name.c_str()); break;
+        case HeadQueue::Outcome::NotEligible: break;
+        case HeadQueue::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
+        }
+        if (tags)
+            rows[which[k]] = MakeRow(entry, *tags, collator);
+    }
 }
 
 // The rows of the entries, in their order, with the progress reported after
@@ -120,9 +164,10 @@ std::optional<FileRow> MakeRow(int dirFd, Entry &entry, bool skipRenamed, const 
 std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress)
 {
     std::vector<FileRow> rows;
+    rows.reserve(entries.size());
     int handled = 0;
     for (Entry &entry : entries) {
-        if (auto row = MakeRow(dirFd, entry, skipRenamed, RowCollator()))
+        if (auto row = ReadRow(dirFd, entry, skipRenamed, RowCollator()))
             rows.push_back(std::move(*row));
         if (progress)
             progress->setPosition(++handled);
@@ -135,8 +180,13 @@ std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool s
 // thread reports each chunk's entries once the chunk is done, in order (the
 // sink may touch widgets), and reads chunks itself while it waits.
 std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
-                                    int threads)
+                                    const ScanReading &reading)
 {
+    // A thread that cannot have a queue reads one file after the other.
+    auto makeQueue = [&] { return reading.Batched ? HeadQueue::Create() : nullptr; };
+    std::unique_ptr<HeadQueue> callerQueue = makeQueue();
+    const int threads = reading.Threads > 0 ? reading.Threads : callerQueue ? BatchedReadThreads : ReadThreads;
+
     const std::size_t chunks = (entries.size() + EntriesPerChunk - 1) / EntriesPerChunk;
     std::vector<std::optional<FileRow>> results(entries.size());
     std::atomic<std::size_t> nextChunk{0};
@@ -144,11 +194,11 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
     std::condition_variable chunkDone;
     std::vector<char> done(chunks, 0);
 
-    auto readChunk = [&](std::size_t chunk, const QCollator &collator) {
-        const std::size_t end = std::min(entries.size(), (chunk + 1) * EntriesPerChunk);
+    auto readChunk = [&](std::size_t chunk, const QCollator &collator, HeadQueue *queue) {
+        const std::size_t begin = chunk * EntriesPerChunk;
+        const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
         try {
-            for (std::size_t i = chunk * EntriesPerChunk; i < end; ++i)
-                results[i] = MakeRow(dirFd, entries[i], skipRenamed, collator);
+            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, collator, queue, &results[begin]);
         } catch (...) {
             // The chunk still counts as done, or the reporting thread would
             // wait for it forever; RunOnThreads throws this again.
@@ -171,8 +221,9 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
         // QCollator is not to be shared between threads: one each.
         const QCollator collator = MakeRowCollator();
         if (worker != 0) {
+            const std::unique_ptr<HeadQueue> queue = makeQueue();
             for (std::size_t chunk; (chunk = claim()) < chunks;)
-                readChunk(chunk, collator);
+                readChunk(chunk, collator, queue.get());
             return;
         }
         int handled = 0;
@@ -181,7 +232,7 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
             while (!done[chunk]) {
                 lock.unlock();
                 if (const std::size_t own = claim(); own < chunks) {
-                    readChunk(own, collator);
+                    readChunk(own, collator, callerQueue.get());
                     lock.lock();
                 } else {
                     lock.lock();
@@ -217,8 +268,25 @@ bool HasKarExtension(std::string_view rawName)
     return ext[0] == '.' && (ext[1] | 0x20) == 'k' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 'r';
 }
 
+int ListingError(const std::string &workDir)
+{
+    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return errno;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        const int error = errno;
+        ::close(dirFd);
+        return error;
+    }
+    errno = 0;
+    const int error = ::readdir(dir) ? 0 : errno;
+    ::closedir(dir);
+    return error;
+}
+
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,
-                                   int readThreads)
+                                   const ScanReading &reading)
 {
     const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<Entry> entries = dirFd >= 0 ? ListKarEntries(dirFd) : std::vector<Entry>{};
@@ -229,9 +297,9 @@ std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed,
 
     std::vector<FileRow> rows;
     try {
-        const int threads = readThreads > 0 ? readThreads : entries.size() < ParallelEntries ? 1 : ReadThreads;
-        rows = threads == 1 ? ReadOneByOne(dirFd, entries, skipRenamed, progress)
-                            : ReadInParallel(dirFd, entries, skipRenamed, progress, threads);
+        const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
+        rows = oneByOne ? ReadOneByOne(dirFd, entries, skipRenamed, progress)
+                        : ReadInParallel(dirFd, entries, skipRenamed, progress, reading);
     } catch (...) {
         if (dirFd >= 0)
             ::close(dirFd);

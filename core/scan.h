@@ -15,13 +15,21 @@ bool HasKarExtension(std::string_view rawName);
 // gives no rows; callers that must tell the user why ask here.
 int ListingError(const std::string &workDir);
 
+// How a scan reads the heads. The rows, their order, the progress positions
+// and the bytes read are the same whatever it says, and the progress is only
+// ever reported on the calling thread.
+struct ScanReading
+{
+    // 0: one thread for a few files, several for many; 1: the calling
+    // thread alone, one file after the other.
+    int Threads = 0;
+    // Batches each thread's reads through io_uring where the system has it.
+    bool Batched = true;
+};
+
 // The catalogue of workDir: one row per eligible ".kar" file (a regular file,
 // not hidden, writable by its owner; with skipRenamed, no "-" in its name),
 // with the name proposed from its tags, sorted ascending by FileName. A
 // folder that cannot be listed gives no rows.
-// The heads are read on several threads when the folder holds many entries
-// (readThreads 0), or on at most readThreads threads; the rows, their order,
-// the progress positions and the bytes read are the same either way, and the
-// progress is only ever reported on the calling thread.
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress = nullptr,
-                                   int readThreads = 0);
+                                   const ScanReading &reading = {});

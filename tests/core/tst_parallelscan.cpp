@@ -17,10 +17,10 @@ struct ScanResult
     RecordingProgress progress;
 };
 
-ScanResult Scan(const std::string &workDir, bool skipRenamed, int readThreads)
+ScanResult Scan(const std::string &workDir, bool skipRenamed, ScanReading reading)
 {
     ScanResult result;
-    result.rows = ScanDirectory(workDir, skipRenamed, &result.progress, readThreads);
+    result.rows = ScanDirectory(workDir, skipRenamed, &result.progress, reading);
     return result;
 }
 
@@ -34,8 +34,9 @@ QStringList Describe(const std::vector<FileRow> &rows)
 
 } // namespace
 
-// Reading the heads on several threads must change nothing that a one-thread
-// scan gives: rows, their order (ties included), and every progress report.
+// Reading the heads on several threads, batched or not, must change nothing
+// that a one-thread scan gives: rows, their order (ties included), and every
+// progress report.
 class TestParallelScan : public QObject
 {
     Q_OBJECT
@@ -90,22 +91,27 @@ void TestParallelScan::initTestCase()
 void TestParallelScan::sameAsOneThread_data()
 {
     QTest::addColumn<bool>("skipRenamed");
-    QTest::addColumn<int>("readThreads");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("batched");
     for (const bool skip : {false, true}) {
         const char *mode = skip ? "ignoring renamed" : "all";
-        QTest::addRow("%s/two threads", mode) << skip << 2;
-        QTest::addRow("%s/three threads", mode) << skip << 3;
-        QTest::addRow("%s/sixteen threads", mode) << skip << 16;
-        QTest::addRow("%s/automatic", mode) << skip << 0;
+        for (const bool batched : {false, true}) {
+            const char *reads = batched ? "batched" : "one by one";
+            QTest::addRow("%s/%s/two threads", mode, reads) << skip << 2 << batched;
+            QTest::addRow("%s/%s/three threads", mode, reads) << skip << 3 << batched;
+            QTest::addRow("%s/%s/sixteen threads", mode, reads) << skip << 16 << batched;
+            QTest::addRow("%s/%s/automatic", mode, reads) << skip << 0 << batched;
+        }
     }
 }
 
 void TestParallelScan::sameAsOneThread()
 {
     QFETCH(bool, skipRenamed);
-    QFETCH(int, readThreads);
-    const ScanResult one = Scan(m_dir.workDir(), skipRenamed, 1);
-    const ScanResult many = Scan(m_dir.workDir(), skipRenamed, readThreads);
+    QFETCH(int, threads);
+    QFETCH(bool, batched);
+    const ScanResult one = Scan(m_dir.workDir(), skipRenamed, {1, false});
+    const ScanResult many = Scan(m_dir.workDir(), skipRenamed, {threads, batched});
 
     // The fixture must exercise what it claims to.
     QVERIFY(one.rows.size() > 150);

@@ -1,13 +1,11 @@
 // Runs of the real tunabel-cli binary over small fixture folders.
 
 #include "cataloguemodel.h"
+#include "cliruns.h"
 #include "karfixture.h"
 #include "rename.h"
 #include "scan.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -21,117 +19,6 @@
 using namespace KarFixture;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// One row as printed, whatever the format.
-struct Listed
-{
-    QString fileName;
-    QString finalName;
-    QString destination;
-    QByteArray rawName;
-
-    bool operator==(const Listed &) const = default;
-};
-
-QDebug operator<<(QDebug debug, const Listed &row)
-{
-    return debug << row.fileName << row.finalName << row.destination << row.rawName;
-}
-
-char *toString(const Listed &row)
-{
-    return QTest::toString(QStringLiteral("%1 | %2 | %3 | %4")
-                               .arg(row.fileName, row.finalName, row.destination,
-                                    QString::fromLatin1(row.rawName.toPercentEncoding())));
-}
-
-Outcome Finished(QProcess &process, const QByteArray &input)
-{
-    process.start();
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-Outcome RunCli(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
-    process.setArguments(arguments);
-    return Finished(process, input);
-}
-
-QString Dir(const TempDir &dir)
-{
-    return QString::fromStdString(dir.path());
-}
-
-QString Unescaped(const QByteArray &cell)
-{
-    QByteArray text;
-    for (qsizetype i = 0; i < cell.size(); ++i) {
-        if (cell[i] != '\\' || i + 1 == cell.size()) {
-            text += cell[i];
-            continue;
-        }
-        switch (cell[++i]) {
-        case 't': text += '\t'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        default: text += cell[i];
-        }
-    }
-    return QString::fromUtf8(text);
-}
-
-// Parses either format; a malformed listing fails the test through `ok`.
-QList<Listed> Parse(const QByteArray &out, const QString &format, bool *ok)
-{
-    QList<Listed> rows;
-    *ok = false;
-    if (format == u"json") {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(out, &error);
-        if (error.error != QJsonParseError::NoError || !document.isArray())
-            return rows;
-        const QStringList keys{"destination", "fileName", "finalName", "rawName"};
-        for (const QJsonValue &value : document.array()) {
-            const QJsonObject object = value.toObject();
-            if (object.keys() != keys)
-                return rows;
-            rows.append({object["fileName"].toString(), object["finalName"].toString(),
-                         object["destination"].toString(),
-                         QByteArray::fromBase64(object["rawName"].toString().toLatin1())});
-        }
-        *ok = true;
-        return rows;
-    }
-    QList<QByteArray> lines = out.split('\n');
-    if (lines.isEmpty() || lines.takeLast() != "" || lines.isEmpty()
-        || lines.takeFirst() != "fileName\tfinalName\tdestination\trawName")
-        return rows;
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> cells = line.split('\t');
-        if (cells.size() != 4)
-            return rows;
-        rows.append({Unescaped(cells[0]), Unescaped(cells[1]), QString::fromUtf8(cells[2]),
-                     QByteArray::fromBase64(cells[3])});
-    }
-    *ok = true;
-    return rows;
-}
 
 bool Exists(const std::string &path)
 {
@@ -161,37 +48,6 @@ std::set<std::pair<std::string, off_t>> Snapshot(const std::string &path)
     }
     ::closedir(dir);
     return entries;
-}
-
-// The folder every listing test reads: duplicates, another size, a Latin-1
-// name, a tab inside a name, a name holding "-", and entries never listed.
-void FillSongFolder(const TempDir &dir)
-{
-    const std::string path = dir.path();
-    QVERIFY(WriteFile(path, "a.kar", Song("Hello", "Adele", 200)));
-    QVERIFY(WriteFile(path, "b.kar", Song("Hello", "Adele", 200)));
-    QVERIFY(WriteFile(path, "c.kar", Song("Hello", "Adele", 300)));
-    QVERIFY(WriteFile(path, "caf\xE9.kar", Song("Caf\x82", "Edith")));
-    QVERIFY(WriteFile(path, "tab\there.kar", Song("x", "y")));
-    QVERIFY(WriteFile(path, "AC-DC.kar", Song("High Voltage", "ACDC")));
-    QVERIFY(WriteFile(path, ".hidden.kar", Song("Hidden", "Nobody")));
-    QVERIFY(WriteFile(path, "notes.txt", "not a song"));
-    QCOMPARE(::mkdir((path + "/folder.kar").c_str(), 0755), 0);
-}
-
-QList<Listed> SongFolderRows(bool skipRenamed)
-{
-    QList<Listed> rows{
-        {"a.kar", "Adele - Hello", "final", "a.kar"},
-        {"AC-DC.kar", "ACDC - High Voltage", "final", "AC-DC.kar"},
-        {"b.kar", "Adele - Hello", "doublon", "b.kar"},
-        {"c.kar", "Adele - Hello", "TailleDifferente", "c.kar"},
-        {QString::fromUtf8("café.kar"), QString::fromUtf8("Edith - Café"), "final", "caf\xE9.kar"},
-        {"tab\there.kar", "y - x", "final", "tab\there.kar"},
-    };
-    if (skipRenamed)
-        rows.removeAt(1);
-    return rows;
 }
 
 } // namespace
@@ -234,7 +90,7 @@ void TestCli::scan()
     QFETCH(bool, skipRenamed);
     TempDir dir;
     QVERIFY(dir.isValid());
-    FillSongFolder(dir);
+    QVERIFY(FillSongFolder(dir));
     const auto before = Snapshot(dir.path());
 
     QStringList arguments{"scan", Dir(dir)};
@@ -283,7 +139,7 @@ void TestCli::progressOnlyOnATerminal()
 {
     TempDir dir;
     QVERIFY(dir.isValid());
-    FillSongFolder(dir);
+    QVERIFY(FillSongFolder(dir));
     int terminal = -1;
     int side = -1;
     QCOMPARE(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
@@ -315,7 +171,7 @@ void TestCli::windowAndCliListTheSameRows()
 {
     TempDir dir;
     QVERIFY(dir.isValid());
-    FillSongFolder(dir);
+    QVERIFY(FillSongFolder(dir));
     QVERIFY(WriteFile(dir.path(), " lead.KAR", Song("Lead", "Band")));
 
     // The window's list is this model, filled by the scan.

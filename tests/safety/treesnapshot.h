@@ -42,7 +42,8 @@ struct RunOutcome
     // Every way the run broke the rule that no file is ever lost.
     QStringList faults;
     // Where each work file ended, relative to the work folder: its own name
-    // when it stayed, "final/…", "doublon/…" or "TailleDifferente/…".
+    // when it stayed, "final/…", "doublon/…" or "TailleDifferente/…"
+    // ("../…" when it left the work folder).
     std::map<std::string, std::string> whereabouts;
 };
 

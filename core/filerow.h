@@ -1,35 +1,9 @@
 #pragma once
 
-#include <QCollatorSortKey>
+#include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <string>
-
-// A collation key that moves without touching its shared count (the Qt class
-// only copies), so that sorting 100,000 rows moves pointers and nothing else.
-class RowSortKeyHolder : public QCollatorSortKey
-{
-public:
-    explicit RowSortKeyHolder(QCollatorSortKey key)
-        : QCollatorSortKey(nullptr)
-    {
-        swap(key);
-    }
-    RowSortKeyHolder(RowSortKeyHolder &&other) noexcept
-        : QCollatorSortKey(nullptr)
-    {
-        swap(other);
-    }
-    RowSortKeyHolder(const RowSortKeyHolder &) = default;
-    RowSortKeyHolder &operator=(const RowSortKeyHolder &) = default;
-    RowSortKeyHolder &operator=(RowSortKeyHolder &&other) noexcept
-    {
-        swap(other);
-        return *this;
-    }
-    ~RowSortKeyHolder() = default;
-};
 
 // One listed karaoke file.
 struct FileRow
@@ -43,10 +17,11 @@ struct FileRow
     // operation on this row goes through these bytes.
     std::string RawName;
 
-    // Collation keys, kept until the text they were made from changes, so that
-    // a click on a column header does not collate 100,000 names again.
-    mutable std::optional<RowSortKeyHolder> FileNameKey;
-    mutable std::optional<RowSortKeyHolder> FinalNameKey;
+    // Collation keys (RowCollation), kept until the text they were made from
+    // changes, so that a click on a column header does not collate 100,000
+    // names again. Empty until made.
+    mutable QByteArray FileNameKey;
+    mutable QByteArray FinalNameKey;
     mutable QString FinalNameKeyText;
 };
 

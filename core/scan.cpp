@@ -102,36 +102,36 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
 
 // The row of an entry whose head has been read, with its FileName collation
 // key made, so that the final sort only compares keys.
-FileRow MakeRow(Entry &entry, const TitleTags &tags, const QCollator &collator)
+FileRow MakeRow(Entry &entry, const TitleTags &tags)
 {
     const QString shown = DisplayName(entry.name);
     FileRow row;
     row.FileName = TrimBlanks(shown);
     row.FinalName = ProposeFinalName(tags.First, tags.Second, shown);
     row.RawName = std::move(entry.name);
-    RowSortKey(row, 0, collator);
+    RowSortKey(row, 0);
     return row;
 }
 
 // The row of one entry; nothing when the entry is not listed.
-std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed, const QCollator &collator)
+std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
 {
     if (!MayBeEligible(entry, skipRenamed))
         return std::nullopt;
     const auto tags = ReadEligibleHead(dirFd, entry.name.c_str());
     if (!tags)
         return std::nullopt;
-    return MakeRow(entry, *tags, collator);
+    return MakeRow(entry, *tags);
 }
 
 // rows[i] := ReadRow(entries[i]) for count <= HeadQueue::Batch entries, the
 // heads read in one batch when there is a queue.
-void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, const QCollator &collator,
-              HeadQueue *queue, std::optional<FileRow> *rows)
+void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, HeadQueue *queue,
+              std::optional<FileRow> *rows)
 {
     if (!queue) {
         for (std::size_t i = 0; i < count; ++i)
-            rows[i] = ReadRow(dirFd, entries[i], skipRenamed, collator);
+            rows[i] = ReadRow(dirFd, entries[i], skipRenamed);
         return;
     }
     std::array<const char *, HeadQueue::Batch> names{};
@@ -155,7 +155,7 @@ void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, co
         case HeadQueue::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
         }
         if (tags)
-            rows[which[k]] = MakeRow(entry, *tags, collator);
+            rows[which[k]] = MakeRow(entry, *tags);
     }
 }
 
@@ -167,7 +167,7 @@ std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool s
     rows.reserve(entries.size());
     int handled = 0;
     for (Entry &entry : entries) {
-        if (auto row = ReadRow(dirFd, entry, skipRenamed, RowCollator()))
+        if (auto row = ReadRow(dirFd, entry, skipRenamed))
             rows.push_back(std::move(*row));
         if (progress)
             progress->setPosition(++handled);
@@ -194,11 +194,11 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
     std::condition_variable chunkDone;
     std::vector<char> done(chunks, 0);
 
-    auto readChunk = [&](std::size_t chunk, const QCollator &collator, HeadQueue *queue) {
+    auto readChunk = [&](std::size_t chunk, HeadQueue *queue) {
         const std::size_t begin = chunk * EntriesPerChunk;
         const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
         try {
-            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, collator, queue, &results[begin]);
+            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &results[begin]);
         } catch (...) {
             // The chunk still counts as done, or the reporting thread would
             // wait for it forever; RunOnThreads throws this again.
@@ -218,12 +218,10 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
     auto claim = [&] { return nextChunk.fetch_add(1, std::memory_order_relaxed); };
 
     RunOnThreads(int(std::min(std::size_t(threads), chunks)), [&](int worker) {
-        // QCollator is not to be shared between threads: one each.
-        const QCollator collator = MakeRowCollator();
         if (worker != 0) {
             const std::unique_ptr<HeadQueue> queue = makeQueue();
             for (std::size_t chunk; (chunk = claim()) < chunks;)
-                readChunk(chunk, collator, queue.get());
+                readChunk(chunk, queue.get());
             return;
         }
         int handled = 0;
@@ -232,7 +230,7 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
             while (!done[chunk]) {
                 lock.unlock();
                 if (const std::size_t own = claim(); own < chunks) {
-                    readChunk(own, collator, callerQueue.get());
+                    readChunk(own, callerQueue.get());
                     lock.lock();
                 } else {
                     lock.lock();

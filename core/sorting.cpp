@@ -4,10 +4,15 @@
 
 #include <QLocale>
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <numeric>
-#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -30,56 +35,127 @@ bool SameText(const QString &a, const QString &b)
 bool KeyIsFresh(const FileRow &row, int column)
 {
     if (column == 0)
-        return row.FileNameKey.has_value(); // FileName never changes once the row is made.
-    return row.FinalNameKey && SameText(row.FinalNameKeyText, row.FinalName);
+        return !row.FileNameKey.isEmpty(); // FileName never changes once the row is made.
+    return !row.FinalNameKey.isEmpty() && SameText(row.FinalNameKeyText, row.FinalName);
 }
 
-} // namespace
+const UChar *Utf16(const QString &text)
+{
+    static_assert(sizeof(UChar) == sizeof(char16_t));
+    return reinterpret_cast<const UChar *>(text.utf16());
+}
 
-QCollator MakeRowCollator()
+// The collator every thread's own is cloned from; set up as QCollator sets
+// up ICU for a case-sensitive comparison without numeric mode that does not
+// ignore punctuation.
+UCollator *OpenRowCollator()
 {
     QLocale locale;
     // A "C" or POSIX locale names no language; the interface is French.
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::French, QLocale::France);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open(locale.name().toLatin1().constData(), &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("no ICU collator for the user's locale");
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
     return collator;
 }
 
-const QCollator &RowCollator()
+// One entry of a sort: the key's first eight bytes as a number decide most
+// comparisons without leaving the array.
+struct SortItem
 {
-    static const QCollator collator = MakeRowCollator();
-    return collator;
+    std::uint64_t prefix;
+    const char *key;
+    int row;
+};
+
+std::uint64_t KeyPrefix(const QByteArray &key)
+{
+    std::uint64_t prefix = 0;
+    const auto size = std::min<qsizetype>(key.size(), 8);
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < size ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+} // namespace
+
+struct RowCollation::Collator
+{
+    UCollator *collator = nullptr;
+    ~Collator() { ucol_close(collator); }
+};
+
+RowCollation::RowCollation()
+    : m_collator(std::make_unique<Collator>())
+{
+    static std::mutex cloneMutex;
+    static UCollator *const model = OpenRowCollator();
+    const std::lock_guard lock(cloneMutex);
+    UErrorCode status = U_ZERO_ERROR;
+    m_collator->collator = ucol_clone(model, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("cannot clone the ICU collator");
+}
+
+RowCollation::~RowCollation() = default;
+
+const RowCollation &RowCollation::forThisThread()
+{
+    static thread_local const RowCollation collation;
+    return collation;
+}
+
+int RowCollation::compare(const QString &a, const QString &b) const
+{
+    switch (ucol_strcoll(m_collator->collator, Utf16(a), int32_t(a.size()), Utf16(b), int32_t(b.size()))) {
+    case UCOL_LESS: return -1;
+    case UCOL_GREATER: return 1;
+    default: return 0;
+    }
+}
+
+QByteArray RowCollation::sortKey(const QString &text) const
+{
+    // Most keys fit the first guess; ICU tells the size of those that do not.
+    QByteArray key(16 + text.size() * 3, Qt::Uninitialized);
+    int32_t size = ucol_getSortKey(m_collator->collator, Utf16(text), int32_t(text.size()),
+                                   reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    if (size > key.size()) {
+        key.resize(size);
+        size = ucol_getSortKey(m_collator->collator, Utf16(text), int32_t(text.size()),
+                               reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    }
+    // The size counts ICU's closing NUL; QByteArray keeps one of its own.
+    key.truncate(std::max<int32_t>(size - 1, 0));
+    return key;
 }
 
 int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending)
 {
     if (column != 0 && column != 1)
         return 0;
-    const int result = RowCollator().compare(ColumnText(a, column), ColumnText(b, column));
+    const int result = RowCollation::forThisThread().compare(ColumnText(a, column), ColumnText(b, column));
     return descending ? -result : result;
 }
 
-const QCollatorSortKey &RowSortKey(const FileRow &row, int column, const QCollator &collator)
+const QByteArray &RowSortKey(const FileRow &row, int column)
 {
     if (column == 0) {
-        if (!row.FileNameKey)
-            row.FileNameKey.emplace(collator.sortKey(row.FileName));
-        return *row.FileNameKey;
+        if (row.FileNameKey.isEmpty())
+            row.FileNameKey = RowCollation::forThisThread().sortKey(row.FileName);
+        return row.FileNameKey;
     }
     if (!KeyIsFresh(row, 1)) {
-        row.FinalNameKey.emplace(collator.sortKey(row.FinalName));
+        row.FinalNameKey = RowCollation::forThisThread().sortKey(row.FinalName);
         row.FinalNameKeyText = row.FinalName;
     }
-    return *row.FinalNameKey;
-}
-
-const QCollatorSortKey &RowSortKey(const FileRow &row, int column)
-{
-    return RowSortKey(row, column, RowCollator());
+    return row.FinalNameKey;
 }
 
 void FillSortKeys(const std::vector<FileRow> &rows, int column)
@@ -97,35 +173,54 @@ void FillSortKeys(const std::vector<FileRow> &rows, int column)
             RowSortKey(*row, column);
         return;
     }
-    // Each thread fills the keys of the rows it claims, with its own collator.
     std::atomic<std::size_t> next{0};
-    RunOnThreads(threads, [&](int worker) {
-        std::optional<QCollator> own;
-        if (worker != 0)
-            own = MakeRowCollator();
-        const QCollator &collator = own ? *own : RowCollator();
+    RunOnThreads(threads, [&](int) {
         for (std::size_t begin; (begin = next.fetch_add(KeysPerClaim)) < stale.size();) {
             const std::size_t end = std::min(stale.size(), begin + KeysPerClaim);
             for (std::size_t i = begin; i < end; ++i)
-                RowSortKey(*stale[i], column, collator);
+                RowSortKey(*stale[i], column);
         }
     });
 }
 
+namespace {
+
+int CompareItems(const SortItem &a, const SortItem &b)
+{
+    return a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : std::strcmp(a.key, b.key);
+}
+
+// The rows' keys for the column (made where missing), in sorted order.
+std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending)
+{
+    FillSortKeys(rows, column);
+    std::vector<SortItem> items(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // FillSortKeys made every key: read them without looking again.
+        const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
+        items[i] = {KeyPrefix(key), key.constData(), int(i)};
+    }
+    // Equal keys keep their order (the row index decides), as a stable sort
+    // would keep them.
+    std::sort(items.begin(), items.end(), [descending](const SortItem &a, const SortItem &b) {
+        const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
+        return result != 0 ? result < 0 : a.row < b.row;
+    });
+    return items;
+}
+
+} // namespace
+
 std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending)
 {
     std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (column != 0 && column != 1)
+    if (column != 0 && column != 1) {
+        std::iota(order.begin(), order.end(), 0);
         return order;
-    FillSortKeys(rows, column);
-    std::vector<const QCollatorSortKey *> keys(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        keys[i] = &RowSortKey(rows[i], column);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int result = keys[std::size_t(a)]->compare(*keys[std::size_t(b)]);
-        return descending ? result > 0 : result < 0;
-    });
+    }
+    const std::vector<SortItem> items = SortedItems(rows, column, descending);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].row;
     return order;
 }
 
@@ -159,18 +254,13 @@ void SortRows(std::vector<FileRow> &rows, int column, bool descending)
 
 std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column)
 {
-    const std::vector<int> order = SortedOrder(rows, column, false);
     std::vector<int> ranks(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const auto row = std::size_t(order[i]);
-        if (i > 0) {
-            const auto previous = std::size_t(order[i - 1]);
-            if (RowSortKey(rows[row], column).compare(RowSortKey(rows[previous], column)) == 0) {
-                ranks[row] = ranks[previous];
-                continue;
-            }
-        }
-        ranks[row] = int(i);
+    if (column != 0 && column != 1)
+        return ranks;
+    const std::vector<SortItem> items = SortedItems(rows, column, false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool sameAsPrevious = i > 0 && CompareItems(items[i - 1], items[i]) == 0;
+        ranks[std::size_t(items[i].row)] = sameAsPrevious ? ranks[std::size_t(items[i - 1].row)] : int(i);
     }
     return ranks;
 }

@@ -2,24 +2,43 @@
 
 #include "filerow.h"
 
-#include <QCollator>
+#include <QByteArray>
+#include <QString>
 
-#include <array>
+#include <memory>
 #include <vector>
 
-// The comparison of both the scan's order and the column sort: the user's
-// locale, letter case significant; French when the locale names no language.
-const QCollator &RowCollator();
-// A collator set up like RowCollator(), for another thread: one QCollator
-// must never be used by two threads at once.
-QCollator MakeRowCollator();
+// The comparison of both the scan's order and the column sort: ICU's
+// collation for the user's locale (what QCollator uses on this platform),
+// letter case significant; French when the locale names no language. Its
+// sort keys are plain bytes whose strcmp order is the collation order, so a
+// sort compares bytes in place instead of chasing a QCollatorSortKey each
+// time. A collator must never serve two threads at once: each thread has its
+// own, made on first use.
+class RowCollation
+{
+public:
+    // The calling thread's collation.
+    static const RowCollation &forThisThread();
+
+    int compare(const QString &a, const QString &b) const;
+    // Never empty, and without NUL bytes.
+    QByteArray sortKey(const QString &text) const;
+
+    RowCollation(const RowCollation &) = delete;
+    RowCollation &operator=(const RowCollation &) = delete;
+    ~RowCollation();
+
+private:
+    RowCollation();
+    struct Collator;
+    std::unique_ptr<Collator> m_collator;
+};
 
 int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending = false);
 
-// Fills the row's collation key for the column unless it is still valid;
-// the collator must be one of RowCollator()'s kind.
-const QCollatorSortKey &RowSortKey(const FileRow &row, int column);
-const QCollatorSortKey &RowSortKey(const FileRow &row, int column, const QCollator &collator);
+// Fills the row's collation key for the column unless it is still valid.
+const QByteArray &RowSortKey(const FileRow &row, int column);
 // Makes the column's missing or stale keys, on several threads when there
 // are many.
 void FillSortKeys(const std::vector<FileRow> &rows, int column);
@@ -34,7 +53,7 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order);
 
 // Each row's place in the column's ascending order, equal texts sharing the
 // first place of their run: as long as no text of the column changes, the
-// ranks order the rows exactly as the keys do, without collating anything.
+// ranks order the rows exactly as the keys do, without comparing anything.
 std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column);
 // The stable order (new position -> old index) that the ranks give.
 std::vector<int> OrderByRanks(const std::vector<int> &ranks, bool descending);

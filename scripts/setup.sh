@@ -2,7 +2,7 @@
 # Installs what building and testing need, when it is missing (Debian 12).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--gui" ]]; then
     packages+=(qt6-gtk-platformtheme fonts-dejavu-core)
 fi

@@ -1,0 +1,133 @@
+#include "cataloguemodel.h"
+#include "sorting.h"
+
+#include <QTest>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+FileRow Row(const QString &fileName, const QString &finalName)
+{
+    FileRow row;
+    row.FileName = fileName;
+    row.FinalName = finalName;
+    row.RawName = fileName.toStdString();
+    return row;
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// Texts that collation treats in its own ways: accents, case, ligatures,
+// ignorable controls, combining marks, punctuation, digits, surrogates.
+const QStringList OddTexts{
+    QString(), " ", "a", "A", "à", "À", "a\u0300", "ae", "æ", "Æ", "oe", "œ", "\u0001abc", "abc", "ABC", "abc\u0001",
+    "côte", "coté", "cote", "côté", "10", "9", "-", "a-b", "a b", "ab", "\u00A0a", "\U0001F3A4 micro", "Zèbre",
+    "zebra", "ß", "ss", "ﬁ", "fi", "\u0081", "Non défnini - x", "Queen - Ça",
+};
+
+// The strcmp order of the key bytes must be CompareRows' order.
+bool KeysAgree(const FileRow &a, const FileRow &b, int column)
+{
+    const int byKeys = Sign(std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData()));
+    return byKeys == Sign(CompareRows(a, b, column));
+}
+
+QString RandomText(std::mt19937 &random)
+{
+    static const QString letters = QStringLiteral("aAàÀeEéÉ -zZœ1");
+    QString text;
+    for (int n = int(random() % 4); n >= 0; --n)
+        text += letters[int(random() % unsigned(letters.size()))];
+    return text;
+}
+
+} // namespace
+
+// The column sort works on cached key bytes and cached ranks; whatever path
+// it takes, its order must be the one CompareRows gives.
+class TestSortOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keysAgreeWithCompareRows();
+    void keysFromOtherThreadsAreTheSame();
+    void clicksFollowCompareRowsThroughEdits();
+};
+
+void TestSortOrder::keysAgreeWithCompareRows()
+{
+    for (const QString &a : OddTexts) {
+        for (const QString &b : OddTexts) {
+            const FileRow ra = Row(a, a), rb = Row(b, b);
+            QVERIFY2(KeysAgree(ra, rb, 0) && KeysAgree(ra, rb, 1), qPrintable(a + u'|' + b));
+        }
+    }
+}
+
+void TestSortOrder::keysFromOtherThreadsAreTheSame()
+{
+    // Enough stale keys for FillSortKeys to share them out between threads.
+    std::vector<FileRow> rows;
+    for (int i = 0; i < 6000; ++i) {
+        const QString &text = OddTexts[i % OddTexts.size()];
+        rows.push_back(Row(text, text + QString::number(i)));
+    }
+    FillSortKeys(rows, 1);
+    const RowCollation &here = RowCollation::forThisThread();
+    for (const FileRow &row : rows)
+        QCOMPARE(row.FinalNameKey, here.sortKey(row.FinalName));
+}
+
+void TestSortOrder::clicksFollowCompareRowsThroughEdits()
+{
+    std::mt19937 random(7);
+    std::vector<FileRow> rows;
+    for (int i = 0; i < 400; ++i) {
+        rows.push_back(Row(RandomText(random), RandomText(random)));
+        rows.back().RawName = std::to_string(i); // tells equal rows apart
+    }
+    CatalogueModel model;
+    model.setRows(rows);
+
+    for (int step = 0; step < 60; ++step) {
+        // Change the texts now and then: one name, or every name at once.
+        switch (random() % 4) {
+        case 0: model.setFinalName(int(random() % 400), RandomText(random)); break;
+        case 1:
+            model.editFinalNames([&](std::vector<FileRow> &all) {
+                for (FileRow &row : all)
+                    row.FinalName = RandomText(random);
+            });
+            break;
+        default: break;
+        }
+        const int column = int(random() % 2);
+        const std::vector<FileRow> before = model.rows();
+        model.columnClick(column);
+        const bool descending = model.ColumnDescending[std::size_t(column)];
+        const std::vector<FileRow> &after = model.rows();
+        for (std::size_t i = 1; i < after.size(); ++i) {
+            const int order = CompareRows(after[i - 1], after[i], column, descending);
+            QVERIFY2(order <= 0, qPrintable(QStringLiteral("step %1: %2 / %3")
+                                                 .arg(step)
+                                                 .arg(after[i - 1].FinalName, after[i].FinalName)));
+            // Equal texts keep the order they had before the click.
+            if (order == 0) {
+                auto at = [&](const FileRow &row) {
+                    return std::find_if(before.begin(), before.end(),
+                                        [&](const FileRow &b) { return b.RawName == row.RawName; });
+                };
+                QVERIFY(at(after[i - 1]) <= at(after[i]));
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSortOrder)
+#include "tst_sortorder.moc"

@@ -1,0 +1,74 @@
+#include "directorychooser.h"
+#include "fixtures.h"
+#include "ratio.h"
+#include "scan.h"
+#include "tfrmmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTreeView>
+
+namespace {
+
+// brdChoixrepertoire answering with the collection's folder.
+class FixedChooser : public DirectoryChooser
+{
+public:
+    explicit FixedChooser(std::string path)
+        : m_path(std::move(path))
+    {
+    }
+    bool run(QWidget *) override { return true; }
+    std::string chosenPath() const override { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A click on "Extraction" until the list has painted its rows, against
+// ScanDirectory alone over the same folder.
+void BM_WindowScan(benchmark::State &state)
+{
+    const std::string folder = Collection(int(state.range(0)));
+    TfrmMain window;
+    window.setDirectoryChooser(new FixedChooser(folder.substr(0, folder.size() - 1)));
+    window.show();
+    auto *choix = window.findChild<QAbstractButton *>(QStringLiteral("btChoix"));
+    auto *extraction = window.findChild<QAbstractButton *>(QStringLiteral("btExtraction"));
+    auto *list = window.findChild<QTreeView *>(QStringLiteral("lvListe"));
+    auto *smart = window.findChild<QCheckBox *>(QStringLiteral("chkSmart"));
+    if (!choix || !extraction || !list || !smart) {
+        state.SkipWithError("the main window lacks btChoix, btExtraction, lvListe or chkSmart");
+        return;
+    }
+    // Choosing the folder scans it once: the page cache is warm from then on.
+    choix->click();
+    QApplication::processEvents();
+
+    RatioClock clock;
+    std::size_t rowCount = 0;
+    for (auto _ : state) {
+        double projectSeconds = 0;
+        clock.inTurns(
+            [&] {
+                projectSeconds = clock.project([&] {
+                    extraction->click();
+                    list->viewport()->repaint();
+                    QApplication::processEvents();
+                });
+                rowCount = window.catalogue().rows().size();
+            },
+            [&] {
+                std::vector<FileRow> rows;
+                clock.floor([&] { rows = ScanDirectory(folder, smart->isChecked()); });
+            });
+        clock.endIteration(state, projectSeconds);
+    }
+    clock.report(state);
+    state.counters["rows"] = double(rowCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowScan)->Arg(100000)->Iterations(3)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -27,28 +27,27 @@ int Chance(const char *call, int dirFd)
     return Plan->chance ? Plan->chance(call, FolderName(dirFd)) : 0;
 }
 
-int FakeRenameat2(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags)
+// The errno that the plan gives a move into newDirFd, or 0. A link needs
+// no write access to its source's folder: it passes -1 for oldDirFd.
+int MoveRefusal(const char *call, int oldDirFd, int newDirFd, const char *newName, int injected)
 {
     if (Plan->beforeMove)
         Plan->beforeMove(newDirFd, newName);
-    if (ReadOnly(oldDirFd) || ReadOnly(newDirFd))
-        return Fail(Plan->readOnlyErrno);
-    if (Plan->renameErrno)
-        return Fail(Plan->renameErrno);
-    if (const int error = Chance("renameat2", newDirFd))
+    if ((oldDirFd >= 0 && ReadOnly(oldDirFd)) || ReadOnly(newDirFd))
+        return Plan->readOnlyErrno;
+    return injected ? injected : Chance(call, newDirFd);
+}
+
+int FakeRenameat2(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags)
+{
+    if (const int error = MoveRefusal("renameat2", oldDirFd, newDirFd, newName, Plan->renameErrno))
         return Fail(error);
     return RealFsOps().renameat2(oldDirFd, oldName, newDirFd, newName, flags);
 }
 
 int FakeLinkat(int oldDirFd, const char *oldName, int newDirFd, const char *newName, int flags)
 {
-    if (Plan->beforeMove)
-        Plan->beforeMove(newDirFd, newName);
-    if (ReadOnly(newDirFd))
-        return Fail(Plan->readOnlyErrno);
-    if (Plan->linkErrno)
-        return Fail(Plan->linkErrno);
-    if (const int error = Chance("linkat", newDirFd))
+    if (const int error = MoveRefusal("linkat", -1, newDirFd, newName, Plan->linkErrno))
         return Fail(error);
     return RealFsOps().linkat(oldDirFd, oldName, newDirFd, newName, flags);
 }

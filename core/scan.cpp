@@ -124,14 +124,19 @@ std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
     return MakeRow(entry, *tags);
 }
 
-// rows[i] := ReadRow(entries[i]) for count <= HeadQueue::Batch entries, the
-// heads read in one batch when there is a queue.
-void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, HeadQueue *queue,
-              std::optional<FileRow> *rows)
+// rows[i] := ReadRow(entries[i]), listed[i] := whether there is one, for
+// count <= HeadQueue::Batch entries; the heads are read in one batch when
+// there is a queue.
+void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, HeadQueue *queue, FileRow *rows,
+              char *listed)
 {
     if (!queue) {
-        for (std::size_t i = 0; i < count; ++i)
-            rows[i] = ReadRow(dirFd, entries[i], skipRenamed);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (auto row = ReadRow(dirFd, entries[i], skipRenamed)) {
+                rows[i] = std::move(*row);
+                listed[i] = 1;
+            }
+        }
         return;
     }
     std::array<const char *, HeadQueue::Batch> names{};
@@ -154,8 +159,10 @@ void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, He
         case HeadQueue::Outcome::NotEligible: break;
         case HeadQueue::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
         }
-        if (tags)
+        if (tags) {
             rows[which[k]] = MakeRow(entry, *tags);
+            listed[which[k]] = 1;
+        }
     }
 }
 
@@ -188,7 +195,10 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
     const int threads = reading.Threads > 0 ? reading.Threads : callerQueue ? BatchedReadThreads : ReadThreads;
 
     const std::size_t chunks = (entries.size() + EntriesPerChunk - 1) / EntriesPerChunk;
-    std::vector<std::optional<FileRow>> results(entries.size());
+    // One place per entry, compacted in place at the end: a second vector
+    // of 100,000 rows would double the peak memory.
+    std::vector<FileRow> rows(entries.size());
+    std::vector<char> listed(entries.size(), 0);
     std::atomic<std::size_t> nextChunk{0};
     std::mutex doneMutex;
     std::condition_variable chunkDone;
@@ -198,7 +208,7 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
         const std::size_t begin = chunk * EntriesPerChunk;
         const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
         try {
-            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &results[begin]);
+            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &rows[begin], &listed[begin]);
         } catch (...) {
             // The chunk still counts as done, or the reporting thread would
             // wait for it forever; RunOnThreads throws this again.
@@ -246,13 +256,12 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
         }
     });
 
-    std::vector<FileRow> rows;
-    rows.reserve(results.size() - std::size_t(std::count(results.begin(), results.end(), std::nullopt)));
-    for (std::optional<FileRow> &result : results) {
-        if (result)
-            rows.push_back(std::move(*result));
-        result.reset();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (listed[i] && kept++ != i)
+            rows[kept - 1] = std::move(rows[i]);
     }
+    rows.resize(kept);
     return rows;
 }
 

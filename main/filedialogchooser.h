@@ -1,0 +1,18 @@
+#pragma once
+
+#include "directorychooser.h"
+
+// The chooser the program uses: QFileDialog's folder choice.
+class FileDialogChooser : public DirectoryChooser
+{
+    Q_OBJECT
+
+public:
+    using DirectoryChooser::DirectoryChooser;
+
+    bool run(QWidget *parent) override;
+    std::string chosenPath() const override { return m_chosen; }
+
+private:
+    std::string m_chosen;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "progress.h"
+
+#include <QElapsedTimer>
+
+class QProgressBar;
+
+// Progression as the core's progress sink. Operations run on the
+// user-interface thread, so every few tens of milliseconds it lets the event
+// loop repaint the window and answer the desktop's pings, user input
+// excluded, so that 100,000 files never look like a hang.
+class ProgressBarSink final : public ProgressSink
+{
+public:
+    explicit ProgressBarSink(QProgressBar *bar, int eventIntervalMs = 40);
+
+    void setMaximum(int maximum) override;
+    void setPosition(int position) override;
+
+private:
+    void keepResponsive();
+
+    QProgressBar *m_bar;
+    int m_intervalMs;
+    QElapsedTimer m_sinceEvents;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "cataloguemodel.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TfrmMain;
+}
+
+class DirectoryChooser;
+class InputBlocker;
+class ProgressBarSink;
+class TfrmAide;
+class TfrmAPropos;
+class TfrmModif;
+
+// "Programme pour renommer les fichiers kar": the list, the progress bar and
+// the buttons that start every operation of the core.
+class TfrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The three modal windows, created after this one.
+    void attachWindows(TfrmModif *modif, TfrmAide *aide, TfrmAPropos *aPropos);
+    // Puts another brdChoixrepertoire in place (tests use a fake); the window
+    // takes it over.
+    void setDirectoryChooser(DirectoryChooser *chooser);
+    DirectoryChooser *directoryChooser() const { return m_chooser; }
+
+    // The folder worked on, as raw bytes ending with "/".
+    const std::string &WorkDir() const { return m_workDir; }
+    const CatalogueModel &catalogue() const { return m_model; }
+    // True while an operation runs; user input is dropped meanwhile.
+    bool isBusy() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+
+    void btChoixClick();
+    void btExtractionClick();
+    void btnRemplaceClick();
+    void btnEchangeClick();
+    void btnRenomageClick();
+    void lvListeColumnClick(int column);
+    void lvListeDblClick();
+    void SpeedButton1Click();
+    void Button1Click();
+
+    // The window's part of ScanDirectory around the core's.
+    void scanWorkDir();
+    void setActionsEnabled(bool enabled);
+    void fitColumnsToContents();
+    std::vector<int> selectedRows() const;
+    // cbChoix's item index, or -1 when its text is not one of the items.
+    int modeIndex() const;
+    bool confirmRename();
+    // Runs an operation; an exception that escapes it is shown and ends it.
+    template<typename Operation>
+    void guarded(Operation &&operation);
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    CatalogueModel m_model;
+    std::string m_workDir;
+    DirectoryChooser *m_chooser = nullptr;
+    InputBlocker *m_blocker = nullptr;
+    std::unique_ptr<ProgressBarSink> m_progress;
+    TfrmModif *m_frmModif = nullptr;
+    TfrmAide *m_frmAide = nullptr;
+    TfrmAPropos *m_frmAPropos = nullptr;
+};

@@ -1,0 +1,719 @@
+#include "directorychooser.h"
+#include "inputblocker.h"
+#include "karfixture.h"
+#include "progressbarsink.h"
+#include "rename.h"
+#include "text.h"
+#include "tfrmaide.h"
+#include "tfrmapropos.h"
+#include "tfrmmain.h"
+#include "tfrmmodif.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+using namespace KarFixture;
+
+namespace {
+
+// brdChoixrepertoire's stand-in: answers as told and remembers what it was
+// asked.
+class FakeChooser : public DirectoryChooser
+{
+public:
+    bool Confirm = true;
+    bool Throw = false;
+    std::string Path;
+    int Runs = 0;
+    QString SeenCaption;
+    std::string SeenInitialPath;
+
+    bool run(QWidget *) override
+    {
+        ++Runs;
+        SeenCaption = caption();
+        SeenInitialPath = initialPath();
+        if (Throw)
+            throw std::runtime_error("le sélecteur est en panne");
+        return Confirm;
+    }
+    std::string chosenPath() const override { return Path; }
+};
+
+// Where QDesktopServices sends "mailto:" links during the tests.
+class MailCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> Opened;
+
+public slots:
+    void open(const QUrl &url) { Opened.append(url); }
+};
+
+// The four windows, created as the entry creates them.
+struct Program
+{
+    TfrmMain frmMain;
+    TfrmModif frmModif{&frmMain};
+    TfrmAide frmAide{&frmMain};
+    TfrmAPropos frmAPropos{&frmMain};
+    FakeChooser *chooser = new FakeChooser;
+
+    Program()
+    {
+        frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
+        frmMain.setDirectoryChooser(chooser);
+        frmMain.show();
+    }
+
+    template<typename T>
+    T *control(const char *name) const
+    {
+        T *found = frmMain.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("control %s not found", name);
+        return found;
+    }
+    QTreeView *list() const { return control<QTreeView>("lvListe"); }
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (const FileRow &row : rows())
+            texts << (column == 0 ? row.FileName : row.FinalName);
+        return texts;
+    }
+    const std::vector<FileRow> &rows() const { return frmMain.catalogue().rows(); }
+    QStringList fileNames() const { return column(0); }
+    QStringList finalNames() const { return column(1); }
+
+    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTreeView *view = list();
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    // A press, a release, then the double click, as a person's double click
+    // reaches the list.
+    void doubleClickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTreeView *view = list();
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    void clickHeader(int section)
+    {
+        QHeaderView *header = list()->header();
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *edit = control<QLineEdit>(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void chooseMode(const QString &text)
+    {
+        QComboBox *box = control<QComboBox>("cbChoix");
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), text);
+        // The completer may propose the rest of an item; the test wants the
+        // text exactly as typed.
+        box->lineEdit()->setText(text);
+    }
+};
+
+// Runs act on the next modal window, from inside its event loop.
+void OnModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+const QString Fichiers = QStringLiteral("Fichier Intital");
+
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startup();
+    void textsFitTheirControls();
+    void chooseDirectoryThenScan();
+    void patternAndExchange();
+    void renameAfterConfirmation();
+    void sortByEachColumn();
+    void editDialog();
+    void helpAndAbout();
+    void exceptionIsShownAndProgramGoesOn();
+    void noInputWhileBusy();
+    void progressKeepsTheWindowAlive();
+
+private:
+    // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
+    // order of the file names.
+    void writeSongs(const std::string &dir);
+
+    std::unique_ptr<TempDir> m_dir;
+};
+
+void TestWindows::init()
+{
+    m_dir = std::make_unique<TempDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestWindows::cleanup()
+{
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_dir.reset();
+}
+
+void TestWindows::writeSongs(const std::string &dir)
+{
+    QVERIFY(WriteFile(dir, "alpha.kar", Song("A", "Zoe")));
+    QVERIFY(WriteFile(dir, "bravo.kar", Song("B", "Yves")));
+    QVERIFY(WriteFile(dir, "Charlie Song.kar", Song("C", "Xavier")));
+    QVERIFY(WriteFile(dir, "delta-x.kar", Song("D", "Walter")));
+}
+
+void TestWindows::startup()
+{
+    Program program;
+    TfrmMain &main = program.frmMain;
+    QCOMPARE(main.objectName(), QStringLiteral("TfrmMain"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Programme pour renommer les fichiers kar"));
+    QCOMPARE(main.size(), QSize(812, 623));
+    QCOMPARE(main.minimumSize(), main.maximumSize());
+    QVERIFY(!main.windowIcon().isNull());
+    // WorkDir is the program's own folder; nothing is scanned at start-up.
+    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    QCOMPARE(main.WorkDir(), programDir);
+    QCOMPARE(main.directoryChooser()->initialPath(), programDir);
+    QCOMPARE(main.directoryChooser()->objectName(), QStringLiteral("brdChoixrepertoire"));
+    QCOMPARE(main.directoryChooser()->caption(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    for (const char *action : {"btnRemplace", "btnRenomage", "btnEchange"})
+        QVERIFY(!program.control<QPushButton>(action)->isEnabled());
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *hint;
+    } buttons[] = {
+        {"btChoix", "Choix du répertoire", ""},
+        {"btExtraction", "Extraction", ""},
+        {"chkSmart", "ignorer fichier déjà renommés", ""},
+        {"Button1", "A propos...", ""},
+        {"btnRemplace", "Remplace", "Met à jour 'Nom Final' suivant les champs de saisie"},
+        {"btnEchange", "Echange", "Permute Titre/Artiste"},
+        {"btnRenomage", "Renommer", "Renomme les fichiers sélectionnés"},
+    };
+    for (const auto &button : buttons) {
+        auto *control = program.control<QAbstractButton>(button.name);
+        QCOMPARE(control->text(), QString::fromUtf8(button.text));
+        QCOMPARE(control->toolTip(), QString::fromUtf8(button.hint));
+    }
+    QVERIFY(!program.control<QCheckBox>("chkSmart")->isChecked());
+    QCOMPARE(program.control<QGroupBox>("grpAction")->title(), QStringLiteral("Actions"));
+    QCOMPARE(program.control<QToolButton>("SpeedButton1")->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!program.control<QToolButton>("SpeedButton1")->icon().isNull());
+    auto *mode = program.control<QComboBox>("cbChoix");
+    QCOMPARE(mode->count(), 3);
+    QCOMPARE(mode->itemText(0), QStringLiteral("Commence par"));
+    QCOMPARE(mode->itemText(1), QStringLiteral("Exact"));
+    QCOMPARE(mode->itemText(2), QStringLiteral("Efface"));
+    QVERIFY(mode->isEditable());
+    QCOMPARE(mode->currentIndex(), -1);
+    QCOMPARE(mode->toolTip(), QStringLiteral("Précise "));
+    QCOMPARE(program.control<QLineEdit>("lblDebut")->toolTip(), QStringLiteral("Motif 1 - Remplacer quoi?"));
+    QCOMPARE(program.control<QLineEdit>("lblFini")->toolTip(), QStringLiteral("Motif 2 - Par quoi?"));
+    auto *progress = program.control<QProgressBar>("Progression");
+    QCOMPARE(progress->value(), 0);
+
+    QTreeView *list = program.list();
+    QVERIFY(!list->rootIsDecorated());
+    QVERIFY(list->uniformRowHeights());
+    QVERIFY(!list->isSortingEnabled());
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), Fichiers);
+    QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom Final"));
+    QCOMPARE(list->header()->sectionSize(0), 100);
+    QCOMPARE(list->header()->sectionSize(1), 100);
+
+    // The designed tab order, among the controls that take the focus.
+    const QStringList tabOrder{"btChoix", "lvListe", "btExtraction", "chkSmart", "cbChoix", "lblFini",
+                               "lblDebut", "btnRemplace", "btnRenomage", "btnEchange", "Button1"};
+    QStringList seen;
+    QWidget *widget = program.control<QWidget>("btChoix");
+    do {
+        if (tabOrder.contains(widget->objectName()) && !seen.contains(widget->objectName()))
+            seen << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != program.control<QWidget>("btChoix"));
+    QCOMPARE(seen, tabOrder);
+
+    QCOMPARE(program.frmModif.windowTitle(), QStringLiteral("Modif nom final"));
+    QCOMPARE(program.frmAide.windowTitle(), QStringLiteral("Explications"));
+    QCOMPARE(program.frmAPropos.windowTitle(), QStringLiteral("A propos de Tunabel"));
+    QVERIFY(!program.frmModif.isVisible());
+    QVERIFY(!program.frmAide.isVisible());
+    QVERIFY(!program.frmAPropos.isVisible());
+
+    const auto label = [](QWidget *window, const char *name) {
+        return window->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    };
+    QCOMPARE(label(&program.frmAide, "Label1"),
+             QStringLiteral("Recherche le nom final commencant par le premier motif pour le remplacer par le second:\n"
+                            "Exemple:\nNom final: ACDC - High Voltage\nMotif 1      : ACDC\nMotif 2     : AC/DC\n\n"
+                            "Deviendra AC/DC - High Voltage"));
+    QCOMPARE(label(&program.frmAide, "Label2"),
+             QStringLiteral("Recherche le nom final contenant le premier motif pour le remplacer par le second:\n"
+                            "Exemple:\nNom final: AC/DC - Jailbeurk\nMotif 1      : Jailbeurk\nMotif 2     : Jailbreak\n"
+                            "Deviendra AC/DC - Jailbreak"));
+    QCOMPARE(label(&program.frmAide, "Label3"),
+             QStringLiteral("Recherche le nom final commencant par le premier motif et l'efface:\nExemple:\n"
+                            "Nom final: 1975 - AC/DC - Fire your guns\nMotif 1      : 1975 - \n"
+                            "Deviendra AC/DC - Fire your guns\n\n"
+                            "Il est possible de spécifier une borne supérieure avec le caractère *\nExemple:\n"
+                            "Nom final: AC/DC(1975) - School Days\nMotif 1      : (*)\nDeviendra AC/DC - School Days"));
+    QCOMPARE(label(&program.frmAPropos, "Label1"), QStringLiteral("Renommage de fichiers .kar"));
+    QCOMPARE(label(&program.frmAPropos, "Label2"), QStringLiteral("v1.0 (06/08/2000)"));
+    QCOMPARE(label(&program.frmAPropos, "Label11"), QStringLiteral("REALISATION : "));
+    QCOMPARE(label(&program.frmAPropos, "Label9"), QStringLiteral("Interface, Debugging, Testing"));
+    QVERIFY(label(&program.frmAPropos, "Label7").contains(QStringLiteral("@example.org")));
+    QCOMPARE(program.frmAPropos.findChild<QPushButton *>("Button1")->text(), QStringLiteral("&Ok"));
+    QVERIFY(program.frmAPropos.findChild<QPushButton *>("Button1")->isDefault());
+    QVERIFY(program.frmModif.findChild<QPushButton *>("btOk")->isDefault());
+    QVERIFY(!program.frmModif.findChild<QLineEdit *>("chNom")->isEnabled());
+    QVERIFY(program.frmModif.findChild<QLineEdit *>("chNomPropose")->isReadOnly());
+}
+
+void TestWindows::textsFitTheirControls()
+{
+    // What a person would see clipped in the default Linux fonts.
+    Program program;
+    for (QWidget *window : std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide,
+                                                            &program.frmAPropos}) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            const QString where = window->objectName() + "/" + widget->objectName();
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (label->wordWrap())
+                    QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(where));
+                else
+                    QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(where));
+            } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+                QVERIFY2(check->sizeHint().width() <= check->width(),
+                         qPrintable(where + QString(" %1 > %2").arg(check->sizeHint().width()).arg(check->width())));
+                QVERIFY2(check->sizeHint().height() <= check->height(), qPrintable(where));
+            } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+                const QString text = button->text().remove(QLatin1Char('&'));
+                QVERIFY2(button->fontMetrics().horizontalAdvance(text) + 12 <= button->width(), qPrintable(where));
+            } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 12 <= box->width(), qPrintable(where));
+            }
+        }
+    }
+    auto *mode = program.control<QComboBox>("cbChoix");
+    for (int item = 0; item < mode->count(); ++item)
+        QVERIFY(mode->fontMetrics().horizontalAdvance(mode->itemText(item)) + 30 <= mode->width());
+}
+
+void TestWindows::chooseDirectoryThenScan()
+{
+    // A folder whose name is not UTF-8: its bytes go from the chooser to the
+    // scan untouched.
+    const std::string folder = m_dir->path() + "/r\xE9pertoire";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    writeSongs(folder);
+    const std::string longName = "une chanson au nom vraiment tres long, bien plus long que la colonne de cent pixels.kar";
+    QVERIFY(WriteFile(folder, longName, Song("Titre", "Interprete")));
+
+    Program program;
+    const std::string programDir = program.frmMain.WorkDir();
+
+    // Cancel: neither WorkDir nor the list changes.
+    program.chooser->Confirm = false;
+    program.click("btChoix");
+    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.chooser->SeenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(program.chooser->SeenInitialPath, programDir);
+    QCOMPARE(program.frmMain.WorkDir(), programDir);
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+
+    program.chooser->Confirm = true;
+    program.chooser->Path = folder;
+    program.control<QComboBox>("cbChoix")->setCurrentIndex(2);
+    program.click("btChoix");
+    QCOMPARE(program.frmMain.WorkDir(), folder + "/");
+    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar",
+                                               QString::fromStdString(longName)}));
+    QCOMPARE(program.finalNames(),
+             QStringList({"Zoe - A", "Yves - B", "Xavier - C", "Walter - D", "Interprete - Titre"}));
+    for (const char *action : {"btnRemplace", "btnRenomage", "btnEchange"})
+        QVERIFY(program.control<QPushButton>(action)->isEnabled());
+    QCOMPARE(program.control<QComboBox>("cbChoix")->currentIndex(), 0);
+    QCOMPARE(program.control<QComboBox>("cbChoix")->currentText(), QStringLiteral("Commence par"));
+    QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
+    // Each column fits its widest text.
+    QTreeView *list = program.list();
+    QVERIFY(list->header()->sectionSize(0) > list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    QVERIFY(list->header()->sectionSize(1) > list->fontMetrics().horizontalAdvance("Interprete - Titre"));
+    QVERIFY(list->header()->sectionSize(1) >= list->header()->sectionSizeHint(1));
+
+    // Renamed-looking names are skipped when asked.
+    program.click("chkSmart");
+    program.click("btExtraction");
+    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar",
+                                               QString::fromStdString(longName)}));
+
+    // An empty folder: no rows, the actions disabled, columns back to 100.
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    QVERIFY(!program.control<QPushButton>("btnRemplace")->isEnabled());
+    QCOMPARE(list->header()->sectionSize(0), 100);
+    QCOMPARE(list->header()->sectionSize(1), 100);
+}
+
+void TestWindows::patternAndExchange()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+
+    // One selected row is the only one changed; "Exact" ignores case.
+    program.clickRow(1);
+    program.chooseMode("Exact");
+    program.type("lblDebut", "yves");
+    program.type("lblFini", "Yvette");
+    program.click("btnRemplace");
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "Yvette - B", "Xavier - C", "Walter - D"}));
+
+    // No selection: every row. "Efface" with an upper bound.
+    program.list()->clearSelection();
+    program.chooseMode("Efface");
+    program.type("lblDebut", "e*-");
+    program.click("btnRemplace");
+    QCOMPARE(program.finalNames(), QStringList({"Zo A", "Yv B", "Xavi C", "Walt D"}));
+
+    // Text typed into the selector that is not one of its items: no mode.
+    program.chooseMode("Exactement");
+    program.type("lblDebut", "Zo");
+    program.click("btnRemplace");
+    QCOMPARE(program.finalNames(), QStringList({"Zo A", "Yv B", "Xavi C", "Walt D"}));
+
+    program.chooseMode("Commence par");
+    program.type("lblDebut", "Zo A");
+    program.type("lblFini", "Zoe - A");
+    program.click("btnRemplace");
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "Yv B", "Xavi C", "Walt D"}));
+
+    program.click("btnEchange");
+    QCOMPARE(program.finalNames(), QStringList({"A - Zoe", " - Yv B", " - Xavi C", " - Walt D"}));
+    program.clickRow(0);
+    program.click("btnEchange");
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", " - Yv B", " - Xavi C", " - Walt D"}));
+    // The motifs are kept; the rows stay selected.
+    QCOMPARE(program.control<QLineEdit>("lblFini")->text(), QStringLiteral("Zoe - A"));
+    QCOMPARE(program.list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
+}
+
+void TestWindows::renameAfterConfirmation()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+
+    // Cancel touches nothing: no folder is made.
+    QString shownText;
+    OnModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Confirmez le renommage des fichiers"));
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        shownText = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    program.click("btnRenomage");
+    QString expected = ConfirmRenameText(DisplayName(dir + "/"));
+    expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QCOMPARE(shownText, expected);
+    struct stat st{};
+    QVERIFY(::stat((dir + "/final").c_str(), &st) != 0);
+    QCOMPARE(program.fileNames().size(), 4);
+
+    // OK with one row selected: that file alone moves, the rest is listed.
+    program.clickRow(1);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    QCOMPARE(ReadFile(dir + "/final", "Yves - B.kar"), Song("B", "Yves"));
+    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "Charlie Song.kar", "delta-x.kar"}));
+    QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
+
+    // OK with no selection: every file moves and the list ends empty.
+    program.list()->clearSelection();
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    for (const char *name : {"Zoe - A.kar", "Xavier - C.kar", "Walter - D.kar"})
+        QVERIFY(!ReadFile(dir + "/final", name).isNull());
+    QVERIFY(!program.control<QPushButton>("btnRenomage")->isEnabled());
+}
+
+void TestWindows::sortByEachColumn()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    const QStringList ascending{"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"};
+    const QStringList descending{"delta-x.kar", "Charlie Song.kar", "bravo.kar", "alpha.kar"};
+
+    program.clickRow(2);
+    program.clickHeader(0);
+    QCOMPARE(program.fileNames(), descending);
+    // The selection follows its row.
+    QCOMPARE(program.list()->selectionModel()->selectedRows().value(0).row(), 1);
+    program.clickHeader(0);
+    QCOMPARE(program.fileNames(), ascending);
+
+    // Its own flag: the first click on "Nom Final" sorts descending.
+    program.clickHeader(1);
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "Yves - B", "Xavier - C", "Walter - D"}));
+    program.clickHeader(1);
+    QCOMPARE(program.finalNames(), QStringList({"Walter - D", "Xavier - C", "Yves - B", "Zoe - A"}));
+
+    // The flags survive a scan, which sorts by file name again.
+    program.clickHeader(1);
+    program.click("btExtraction");
+    QCOMPARE(program.fileNames(), ascending);
+    program.clickHeader(1);
+    QCOMPARE(program.finalNames(), QStringList({"Walter - D", "Xavier - C", "Yves - B", "Zoe - A"}));
+}
+
+void TestWindows::editDialog()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+
+    // Rows 1 and 3 selected, row 3 double-clicked: row 1 is edited.
+    program.clickRow(1);
+    QString shownName, shownProposal;
+    OnModal([&](QWidget *modal) {
+        QCOMPARE(modal, &program.frmModif);
+        shownName = modal->findChild<QLineEdit *>("chNom")->text();
+        shownProposal = modal->findChild<QLineEdit *>("chNomPropose")->text();
+        QLineEdit *future = modal->findChild<QLineEdit *>("chNomFutur");
+        QCOMPARE(future->text(), QStringLiteral("Yves - B"));
+        QVERIFY(future->hasFocus());
+        // Typing replaces the proposal; blanks stay as typed.
+        QTest::keyClicks(future, "  Yves: B ");
+        QTest::mouseClick(modal->findChild<QPushButton *>("btOk"), Qt::LeftButton);
+    });
+    program.doubleClickRow(3, Qt::ControlModifier);
+    QCOMPARE(program.list()->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(shownName, QStringLiteral("bravo.kar"));
+    QCOMPARE(shownProposal, QStringLiteral("Yves - B"));
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "  Yves: B ", "Xavier - C", "Walter - D"}));
+
+    // Cancel, and the close box, change nothing.
+    OnModal([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("chNomFutur"), "autre");
+        QTest::mouseClick(modal->findChild<QPushButton *>("btCancel"), Qt::LeftButton);
+    });
+    program.doubleClickRow(1);
+    OnModal([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("chNomFutur"), "autre");
+        modal->close();
+    });
+    program.doubleClickRow(1);
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "  Yves: B ", "Xavier - C", "Walter - D"}));
+
+    // Enter is OK; an empty name is stored as it is.
+    OnModal([](QWidget *modal) {
+        modal->findChild<QLineEdit *>("chNomFutur")->clear();
+        QTest::keyClick(modal->findChild<QLineEdit *>("chNomFutur"), Qt::Key_Return);
+    });
+    program.doubleClickRow(0);
+    QCOMPARE(program.finalNames().value(0), QString());
+}
+
+void TestWindows::helpAndAbout()
+{
+    Program program;
+
+    bool stillOpen = false;
+    OnModal([&](QWidget *modal) {
+        QCOMPARE(modal, &program.frmAide);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        stillOpen = modal->isVisible();
+        QTest::mouseClick(modal->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    });
+    program.click("SpeedButton1");
+    QVERIFY(stillOpen);
+    QVERIFY(!program.frmAide.isVisible());
+
+    MailCatcher mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    OnModal([&](QWidget *modal) {
+        QCOMPARE(modal, &program.frmAPropos);
+        QTest::mouseClick(modal->findChild<QLabel *>("Label7"), Qt::LeftButton);
+        // The link opened, nothing shown, the window still there.
+        QCOMPARE(QApplication::activeModalWidget(), modal);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    program.click("Button1");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(mail.Opened, QList<QUrl>({QUrl(QStringLiteral("mailto:tunabel@example.org"))}));
+    QVERIFY(!program.frmAPropos.isVisible());
+    QCOMPARE(program.frmAPropos.result(), int(QDialog::Accepted));
+
+    OnModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    program.click("Button1");
+    QVERIFY(!program.frmAPropos.isVisible());
+}
+
+void TestWindows::exceptionIsShownAndProgramGoesOn()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Throw = true;
+    QString shown;
+    OnModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+    });
+    program.click("btChoix");
+    QCOMPARE(shown, QStringLiteral("le sélecteur est en panne"));
+    QVERIFY(program.frmMain.isVisible());
+    QVERIFY(!program.frmMain.isBusy());
+
+    program.chooser->Throw = false;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QCOMPARE(program.fileNames().size(), 4);
+}
+
+void TestWindows::noInputWhileBusy()
+{
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(WriteFile(m_dir->path(), "song " + std::to_string(i) + ".kar", Song("Title", "Performer")));
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QCOMPARE(program.chooser->Runs, 1);
+
+    // Past the progress bar's interval, so that the scan's first report
+    // turns the loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Runs while the scan lets the event loop turn: every click, key and
+    // close request is dropped.
+    bool ranDuringScan = false;
+    bool closed = true;
+    QTimer::singleShot(0, &program.frmMain, [&] {
+        ranDuringScan = program.frmMain.isBusy();
+        program.click("btChoix");
+        QTest::keyClick(program.control<QWidget>("lblDebut"), Qt::Key_A);
+        program.clickHeader(0);
+        closed = program.frmMain.close();
+    });
+    program.click("btExtraction");
+    QVERIFY(ranDuringScan);
+    QVERIFY(!closed);
+    QVERIFY(program.frmMain.isVisible());
+    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.control<QLineEdit>("lblDebut")->text(), QString());
+    QCOMPARE(program.fileNames().value(0), QStringLiteral("song 0.kar"));
+    QVERIFY(!program.frmMain.isBusy());
+
+    // Afterwards input is handled again.
+    program.clickHeader(0);
+    QCOMPARE(program.fileNames().value(0), QStringLiteral("song 9.kar"));
+}
+
+void TestWindows::progressKeepsTheWindowAlive()
+{
+    QProgressBar bar;
+    ProgressBarSink sink(&bar, 20);
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+
+    // A long operation reporting every 2 ms for about 200 ms.
+    QElapsedTimer clock;
+    clock.start();
+    sink.setMaximum(100);
+    for (int position = 1; position <= 100; ++position) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sink.setPosition(position);
+        QCOMPARE(bar.value(), position);
+    }
+    // The loop turned throughout, but not on every report.
+    QVERIFY2(ticks >= 4, qPrintable(QString::number(ticks)));
+    QVERIFY2(ticks <= clock.elapsed() / 20 + 2, qPrintable(QString::number(ticks)));
+
+    // Beyond the maximum the bar is full; an empty run shows an empty bar,
+    // not the "busy" animation of a 0..0 range.
+    sink.setPosition(250);
+    QCOMPARE(bar.value(), 100);
+    sink.setMaximum(0);
+    sink.setPosition(0);
+    QVERIFY(bar.maximum() > bar.minimum());
+    QCOMPARE(bar.value(), 0);
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"

@@ -54,6 +54,8 @@ int FakeLinkat(int oldDirFd, const char *oldName, int newDirFd, const char *newN
 
 int FakeUnlinkat(int dirFd, const char *name, int flags)
 {
+    if (Plan->beforeUnlink)
+        Plan->beforeUnlink(dirFd, name);
     int error = 0;
     if (ReadOnly(dirFd))
         error = Plan->readOnlyErrno;

@@ -27,9 +27,11 @@ struct FaultPlan
     int readOnlyErrno = EACCES;
 
     // Another program at work: runs before each renameat2 and linkat with the
-    // target folder and name, and after each unlinkat failure made here.
+    // target folder and name, after each unlinkat failure made here, and
+    // before each unlinkat.
     std::function<void(int dirFd, const char *name)> beforeMove;
     std::function<void()> afterFailedUnlink;
+    std::function<void(int dirFd, const char *name)> beforeUnlink;
     // Chance failures: the errno for this call in this folder, or 0.
     std::function<int(const char *call, const std::string &folder)> chance;
 };

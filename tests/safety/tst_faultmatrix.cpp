@@ -22,6 +22,8 @@ enum class Racer {
     CreatesTarget,
     // Puts its own file in place of ours in "final" once our unlink failed.
     ReplacesTarget,
+    // Removes the old name of the file we have just linked into "final".
+    RemovesSource,
 };
 
 struct Scenario
@@ -145,6 +147,9 @@ void TestFaultMatrix::run_data()
         << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}},
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EBUSY, .unlinkFolders = {"work"}},
                     .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}};
+    QTest::newRow("no-replace refused/source removed by another program after the link")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
+                    .racer = Racer::RemovesSource, .expected = {{"a.kar", "final/A - T.kar"}}};
     QTest::newRow("no-replace refused/source unlink fails/target replaced meanwhile")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
@@ -267,6 +272,11 @@ void TestFaultMatrix::run()
             if (KarFixture::WriteFile(staged, "staged", RacerBytes)
                 && ::rename((staged + "/staged").c_str(), into.c_str()) == 0)
                 fixture.lateArrivals["final/" + lastFinalTarget] = RacerBytes;
+        };
+    } else if (scenario.racer == Racer::RemovesSource) {
+        plan.beforeUnlink = [&](int dirFd, const char *name) {
+            if (!raced && FolderName(dirFd) == "work")
+                raced = ::unlinkat(dirFd, name, 0) == 0;
         };
     }
 

@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(std::size_t(tags.First.size()) < headSize + 1 && std::size_t(tags.Second.size()) < headSize + 1,
             "a tag text longer than the head");
 
-    const QString entryName = QStringLiteral("entrée.kar");
-    const QString proposed = ProposeFinalName(tags.First, tags.Second, entryName);
+    // A file without tags is proposed under its entry's name, whose bytes
+    // can be anything but "/" and NUL; these are the same bytes.
+    std::string rawName(reinterpret_cast<const char *>(data), std::min<std::size_t>(size, 255));
+    std::replace(rawName.begin(), rawName.end(), '/', '_');
+    std::replace(rawName.begin(), rawName.end(), '\0', '_');
+    if (rawName.empty())
+        rawName = "x";
+    const QString proposed = ProposeFinalName(tags.First, tags.Second, DisplayName(rawName));
     Require(!proposed.isEmpty(), "no name proposed");
     CheckFinalFileName(proposed);
 

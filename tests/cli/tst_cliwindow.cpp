@@ -1,0 +1,119 @@
+// The window and the command line, given the same folder and the same edit,
+// list the same rows in the same order.
+
+#include "cliruns.h"
+#include "directorychooser.h"
+#include "karfixture.h"
+#include "tfrmaide.h"
+#include "tfrmapropos.h"
+#include "tfrmmain.h"
+#include "tfrmmodif.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+using namespace KarFixture;
+
+namespace {
+
+class ChosenFolder : public DirectoryChooser
+{
+public:
+    std::string Path;
+    bool run(QWidget *) override { return true; }
+    std::string chosenPath() const override { return Path; }
+};
+
+} // namespace
+
+class TestCliWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameRows_data();
+    void sameRows();
+};
+
+void TestCliWindow::sameRows_data()
+{
+    QTest::addColumn<QStringList>("cliArguments");
+    QTest::addColumn<bool>("skipRenamed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("motif1");
+    QTest::addColumn<QString>("motif2");
+
+    QTest::newRow("scan") << QStringList{"scan"} << false << QString() << 0 << QString() << QString();
+    QTest::newRow("scan/ignorer-renommes") << QStringList{"scan", "--ignorer-renommes"} << true << QString() << 0
+                                           << QString() << QString();
+    QTest::newRow("remplace/efface")
+        << QStringList{"remplace", "--mode", "efface", "--motif1", "(*)"} << false << "btnRemplace" << 2 << "(*)"
+        << QString();
+    QTest::newRow("remplace/exact") << QStringList{"remplace", "--mode", "exact", "--motif1", "hello", "--motif2",
+                                                   "Bonjour"}
+                                    << false << "btnRemplace" << 1 << "hello" << "Bonjour";
+    QTest::newRow("echange") << QStringList{"echange"} << false << "btnEchange" << 0 << QString() << QString();
+}
+
+void TestCliWindow::sameRows()
+{
+    QFETCH(QStringList, cliArguments);
+    QFETCH(bool, skipRenamed);
+    QFETCH(QString, button);
+    QFETCH(int, mode);
+    QFETCH(QString, motif1);
+    QFETCH(QString, motif2);
+
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.path();
+    QVERIFY(FillSongFolder(dir));
+    QVERIFY(WriteFile(path, "Zz.KAR", Song("School Days", "ACDC(1975)")));
+    QVERIFY(WriteFile(path, " lead.kar", Song("Lead", "Band")));
+    QVERIFY(WriteFile(path, "untagged.kar", "not a midi file"));
+
+    TfrmMain frmMain;
+    TfrmModif frmModif{&frmMain};
+    TfrmAide frmAide{&frmMain};
+    TfrmAPropos frmAPropos{&frmMain};
+    frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
+    auto *chooser = new ChosenFolder;
+    chooser->Path = path;
+    frmMain.setDirectoryChooser(chooser);
+    frmMain.show();
+    frmMain.findChild<QCheckBox *>("chkSmart")->setChecked(skipRenamed);
+    QTest::mouseClick(frmMain.findChild<QAbstractButton *>("btChoix"), Qt::LeftButton);
+    if (!button.isEmpty()) {
+        frmMain.findChild<QComboBox *>("cbChoix")->setCurrentIndex(mode);
+        frmMain.findChild<QLineEdit *>("lblDebut")->setText(motif1);
+        frmMain.findChild<QLineEdit *>("lblFini")->setText(motif2);
+        QTest::mouseClick(frmMain.findChild<QAbstractButton *>(button), Qt::LeftButton);
+    }
+    QList<Listed> shown;
+    const QAbstractItemModel *list = frmMain.findChild<QTreeView *>("lvListe")->model();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        shown.append({list->index(row, 0).data().toString(), list->index(row, 1).data().toString(), QString(),
+                      QByteArray::fromStdString(frmMain.catalogue().rows()[std::size_t(row)].RawName)});
+    }
+
+    const Outcome outcome =
+        RunCli(QStringList{cliArguments.first(), Dir(dir), "--format", "json"} + cliArguments.mid(1));
+    QCOMPARE(outcome.exitCode, 0);
+    bool ok = false;
+    QList<Listed> printed = Parse(outcome.out, "json", &ok);
+    QVERIFY(ok);
+    // The window shows no destination.
+    for (Listed &row : printed)
+        row.destination.clear();
+
+    QVERIFY(shown.size() >= 5);
+    QCOMPARE(printed, shown);
+}
+
+QTEST_MAIN(TestCliWindow)
+#include "tst_cliwindow.moc"

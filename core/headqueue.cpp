@@ -220,7 +220,9 @@ void HeadQueue::read(int dirFd, const char *const *names, std::size_t count, Hea
         io_uring_sqe &open = ring.next(tail, IORING_OP_OPENAT, i, OpenKind);
         open.fd = dirFd;
         open.addr = reinterpret_cast<std::uint64_t>(names[i]);
-        open.open_flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+        // A slot is no descriptor of the process: O_CLOEXEC has no meaning
+        // there, and the kernel refuses it.
+        open.open_flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
         open.file_index = slot + 1;
         open.flags = IOSQE_IO_HARDLINK;
 

@@ -27,7 +27,7 @@ constexpr std::size_t ParallelEntries = 64;
 // A cold disk answers many reads at once: keep this many in flight. A
 // thread with a HeadQueue has a whole chunk in flight by itself.
 constexpr int ReadThreads = 16;
-constexpr int BatchedReadThreads = 4;
+constexpr int BatchedReadThreads = 8;
 // Entries a thread claims at a time; also the step of the progress reports.
 constexpr std::size_t EntriesPerChunk = HeadQueue::Batch;
 

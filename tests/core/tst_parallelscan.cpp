@@ -1,9 +1,12 @@
+#include "headqueue.h"
 #include "karfixture.h"
 #include "recordingprogress.h"
 #include "scan.h"
+#include "titletags.h"
 
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +48,8 @@ private slots:
     void initTestCase();
     void sameAsOneThread_data();
     void sameAsOneThread();
+    void queueReadsHeads_data();
+    void queueReadsHeads();
 
 private:
     TempDir m_dir;
@@ -120,6 +125,59 @@ void TestParallelScan::sameAsOneThread()
     QCOMPARE(Describe(many.rows), Describe(one.rows));
     QCOMPARE(many.progress.maximums, one.progress.maximums);
     QCOMPARE(many.progress.positions, one.progress.positions);
+}
+
+// The batched reads must answer by themselves: a queue that handed every file
+// back to the plain way would still give the right rows.
+void TestParallelScan::queueReadsHeads_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("size");
+    const auto read = int(HeadQueue::Outcome::Read), notEligible = int(HeadQueue::Outcome::NotEligible);
+    QTest::newRow("head/long file") << QByteArray("long.kar") << read << int(HeadBufferSize);
+    QTest::newRow("head/short file") << QByteArray("short.kar") << read << 10;
+    QTest::newRow("head/empty file") << QByteArray("empty.kar") << read << 0;
+    QTest::newRow("skipped/read-only") << QByteArray("ro.kar") << notEligible << 0;
+    QTest::newRow("skipped/directory") << QByteArray("dir.kar") << notEligible << 0;
+    QTest::newRow("skipped/symbolic link") << QByteArray("link.kar") << notEligible << 0;
+    QTest::newRow("skipped/pipe") << QByteArray("fifo.kar") << notEligible << 0;
+    QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(HeadQueue::Outcome::Plain) << 0;
+}
+
+void TestParallelScan::queueReadsHeads()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, outcome);
+    QFETCH(int, size);
+    const std::unique_ptr<HeadQueue> queue = HeadQueue::Create();
+    if (!queue)
+        QSKIP("this system has no io_uring with what the queue needs");
+    TempDir dir;
+    QByteArray bytes = KarFile({"@TLong"}, 3000);
+    QVERIFY(WriteFile(dir.path(), "long.kar", bytes));
+    QVERIFY(WriteFile(dir.path(), "short.kar", bytes.left(10)));
+    QVERIFY(WriteFile(dir.path(), "empty.kar", QByteArray()));
+    QVERIFY(WriteFile(dir.path(), "ro.kar", bytes));
+    QCOMPARE(::chmod((dir.path() + "/ro.kar").c_str(), 0444), 0);
+    QCOMPARE(::mkdir((dir.path() + "/dir.kar").c_str(), 0755), 0);
+    QCOMPARE(::symlink("long.kar", (dir.path() + "/link.kar").c_str()), 0);
+    QCOMPARE(::mkfifo((dir.path() + "/fifo.kar").c_str(), 0644), 0);
+
+    const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(dirFd >= 0);
+    // Among other files, so that each one's place in the batch matters.
+    const char *names[] = {"short.kar", name.constData(), "long.kar"};
+    HeadQueue::Head heads[3];
+    queue->read(dirFd, names, 3, heads);
+    ::close(dirFd);
+    QCOMPARE(int(heads[1].outcome), outcome);
+    if (outcome == int(HeadQueue::Outcome::Read)) {
+        QCOMPARE(int(heads[1].size), size);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(heads[1].data), qsizetype(heads[1].size)), bytes.left(size));
+    }
+    QCOMPARE(int(heads[2].outcome), int(HeadQueue::Outcome::Read));
+    QCOMPARE(int(heads[2].size), int(HeadBufferSize));
 }
 
 QTEST_GUILESS_MAIN(TestParallelScan)

@@ -28,11 +28,15 @@ enum class Racer {
 
 struct Scenario
 {
+    // Put in place before the scan, relative to the work folder.
     std::vector<Placed> files;
+    // FinalName typed by the user, by raw name.
     std::map<std::string, QString> edits;
+    // Raw names of the selected rows; none: every row.
     std::vector<std::string> selected;
     FaultPlan faults;
     Racer racer = Racer::None;
+    // Done between the scan and the run.
     std::vector<Placed> afterScan;
     // Where files end, relative to the work folder ("" for gone).
     std::map<std::string, std::string> expected;

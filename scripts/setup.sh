@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--gui" ]]; then
-    packages+=(qt6-gtk-platformtheme fonts-dejavu-core)
+    packages+=(qt6-gtk-platformtheme qt6-translations-l10n fonts-dejavu-core)
 fi
 
 missing=()

@@ -40,7 +40,9 @@ std::optional<off_t> EntrySize(int dirFd, const char *name)
     if (dirFd < 0)
         return std::nullopt;
     struct stat st{};
-    if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    // Only a file has a size to compare: a folder or a link under the name
+    // makes no duplicate.
+    if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return st.st_size;
 }

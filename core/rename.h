@@ -32,8 +32,8 @@ QString ConfirmRenameText(const QString &workDir);
 // characters, \ : * ? " < > |, or more than 255 bytes.
 std::string FinalFileName(const QString &finalName);
 
-// The size of the entry name in the folder dirFd, as lstat gives it, or
-// nothing when there is no such entry (or no folder: dirFd < 0).
+// The size of the regular file name in the folder dirFd, as lstat gives it,
+// or nothing when there is no such file (or no folder: dirFd < 0).
 std::optional<off_t> EntrySize(int dirFd, const char *name);
 
 // Where a file goes when its new name cannot be taken in "final": "doublon"

@@ -44,6 +44,7 @@ private slots:
     void existingFinalFileIsComparedNotReplaced();
     void onlySelectedRowsMove();
     void sizesAreComparedPerRow();
+    void folderUnderTheNewNameIsNoDuplicate();
     void missingFolderMovesNothing();
 };
 
@@ -241,6 +242,22 @@ void TestRename::sizesAreComparedPerRow()
     QCOMPARE(report.TailleDifferente, 2);
     QCOMPARE(report.Doublon, 0);
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/second.kar"));
+}
+
+void TestRename::folderUnderTheNewNameIsNoDuplicate()
+{
+    // A file exactly as long as the folder that holds its new name is still
+    // no duplicate of it.
+    TempDir dir;
+    ::mkdir((dir.workDir() + "final").c_str(), 0755);
+    const std::string folder = dir.workDir() + "final/Taken.kar";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    struct stat st{};
+    QCOMPARE(::stat(folder.c_str(), &st), 0);
+    QVERIFY(WriteFile(dir.path(), "a.kar", QByteArray(int(st.st_size), 'x')));
+    const RenameReport report = RenameFiles(dir.workDir(), {Row("a.kar", QStringLiteral("Taken"))}, {});
+    QCOMPARE(report.TailleDifferente, 1);
+    QVERIFY(Exists(dir.workDir() + "TailleDifferente/a.kar"));
 }
 
 void TestRename::missingFolderMovesNothing()

@@ -1,5 +1,6 @@
 #include "parallel.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -38,6 +39,7 @@ void RunOnThreads(int threads, const std::function<void(int worker)> &work)
 
 int ProcessorThreads()
 {
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : int(count);
+    // Asking reads a file of /sys each time: ask once.
+    static const int count = std::max(1, int(std::thread::hardware_concurrency()));
+    return count;
 }

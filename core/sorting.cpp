@@ -167,14 +167,13 @@ void FillSortKeys(const std::vector<FileRow> &rows, int column)
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
     }
-    const int threads = ProcessorThreads();
-    if (stale.size() < ParallelKeys || threads < 2) {
+    if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
         for (const FileRow *row : stale)
             RowSortKey(*row, column);
         return;
     }
     std::atomic<std::size_t> next{0};
-    RunOnThreads(threads, [&](int) {
+    RunOnThreads(ProcessorThreads(), [&](int) {
         for (std::size_t begin; (begin = next.fetch_add(KeysPerClaim)) < stale.size();) {
             const std::size_t end = std::min(stale.size(), begin + KeysPerClaim);
             for (std::size_t i = begin; i < end; ++i)

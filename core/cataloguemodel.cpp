@@ -62,6 +62,17 @@ void CatalogueModel::clear()
     setRows({});
 }
 
+std::vector<FileRow> CatalogueModel::takeRows()
+{
+    std::vector<FileRow> rows;
+    beginResetModel();
+    rows.swap(m_rows);
+    for (std::vector<int> &ranks : m_ranks)
+        ranks.clear();
+    endResetModel();
+    return rows;
+}
+
 void CatalogueModel::setFinalName(int row, const QString &finalName)
 {
     if (row < 0 || row >= int(m_rows.size()))

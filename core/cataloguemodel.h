@@ -26,6 +26,9 @@ public:
     // Replaces every row (a scan).
     void setRows(std::vector<FileRow> rows);
     void clear();
+    // Empties the catalogue and hands its rows over, so that the caller
+    // chooses when (and on which thread) they are freed.
+    std::vector<FileRow> takeRows();
     void setFinalName(int row, const QString &finalName);
     // Runs an edit over the rows' final names, then tells the views once.
     template<typename Edit>

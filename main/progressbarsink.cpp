@@ -16,6 +16,7 @@ void ProgressBarSink::setMaximum(int maximum)
     // A range of 0..0 would turn QProgressBar into a "busy" animation; an
     // empty run shows an empty bar instead.
     m_bar->setRange(0, std::max(maximum, 1));
+    m_pending = m_bar->value();
     keepResponsive();
 }
 
@@ -23,7 +24,12 @@ void ProgressBarSink::setPosition(int position)
 {
     // QProgressBar ignores a value outside its range; above the maximum the
     // bar is full.
-    m_bar->setValue(std::clamp(position, m_bar->minimum(), m_bar->maximum()));
+    m_pending = std::clamp(position, m_bar->minimum(), m_bar->maximum());
+    // Setting the bar costs microseconds (it may repaint at once); 100,000
+    // rows would spend a third of a second on it. It is set when the window
+    // is about to repaint, and always at the ends, so it never stays behind.
+    if (m_pending == m_bar->minimum() || m_pending == m_bar->maximum())
+        m_bar->setValue(m_pending);
     keepResponsive();
 }
 
@@ -31,6 +37,7 @@ void ProgressBarSink::keepResponsive()
 {
     if (m_sinceEvents.isValid() && !m_sinceEvents.hasExpired(m_intervalMs))
         return;
+    m_bar->setValue(m_pending);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_sinceEvents.start();
 }

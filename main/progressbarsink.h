@@ -23,5 +23,6 @@ private:
 
     QProgressBar *m_bar;
     int m_intervalMs;
+    int m_pending = 0;
     QElapsedTimer m_sinceEvents;
 };

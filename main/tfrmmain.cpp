@@ -234,10 +234,13 @@ void TfrmMain::scanWorkDir()
     header->resizeSection(0, InitialColumnWidth);
     header->resizeSection(1, InitialColumnWidth);
     ui->cbChoix->setCurrentIndex(0);
-    m_model.clear();
+    std::vector<FileRow> previous = m_model.takeRows();
 
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
     m_progress->setPosition(0);
+    // Freeing 100,000 rows takes tens of milliseconds: another thread does it
+    // once the reading threads are done, while this one shows the new rows.
+    m_disposal = std::jthread([rows = std::move(previous)]() mutable { rows.clear(); });
 
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -79,4 +80,7 @@ private:
     TfrmModif *m_frmModif = nullptr;
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;
+    // Frees the previous scan's rows beside the next one (joined before the
+    // next scan and at exit).
+    std::jthread m_disposal;
 };

@@ -699,8 +699,10 @@ void TestWindows::progressKeepsTheWindowAlive()
     for (int position = 1; position <= 100; ++position) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         sink.setPosition(position);
-        QCOMPARE(bar.value(), position);
+        QVERIFY(bar.value() <= position);
     }
+    // The bar never stays behind at the end of a run.
+    QCOMPARE(bar.value(), 100);
     // The loop turned throughout, but not on every report.
     QVERIFY2(ticks >= 4, qPrintable(QString::number(ticks)));
     QVERIFY2(ticks <= clock.elapsed() / 20 + 2, qPrintable(QString::number(ticks)));

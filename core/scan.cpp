@@ -91,13 +91,9 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
     }
     // Only the head is wanted: no read-ahead of the rest of the file.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    std::array<unsigned char, HeadBufferSize> head;
-    ssize_t got;
-    do {
-        got = ::read(fd, head.data(), head.size());
-    } while (got < 0 && errno == EINTR);
+    TitleTags tags = ReadHeadTags(fd);
     ::close(fd);
-    return got > 0 ? ScanTitleTags(head.data(), std::size_t(got)) : TitleTags{};
+    return tags;
 }
 
 // The row of an entry whose head has been read, with its FileName collation

@@ -68,18 +68,24 @@ TitleTags ScanTitleTags(const unsigned char *head, std::size_t size)
     return tags;
 }
 
-TitleTags ReadTitleTags(int dirFd, const char *name)
+TitleTags ReadHeadTags(int fd)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        return {};
     std::array<unsigned char, HeadBufferSize> head;
     ssize_t got;
     do {
         got = ::read(fd, head.data(), head.size());
     } while (got < 0 && errno == EINTR);
-    ::close(fd);
     return got > 0 ? ScanTitleTags(head.data(), std::size_t(got)) : TitleTags{};
+}
+
+TitleTags ReadTitleTags(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    TitleTags tags = ReadHeadTags(fd);
+    ::close(fd);
+    return tags;
 }
 
 QString ProposeFinalName(const QByteArray &first, const QByteArray &second, const QString &entryName)

@@ -18,6 +18,10 @@ struct TitleTags
 // The tag scan over the bytes of a head; pure, reads nothing past size.
 TitleTags ScanTitleTags(const unsigned char *head, std::size_t size);
 
+// Reads the head of an open file in one read and scans it; the caller keeps
+// the file open or closes it.
+TitleTags ReadHeadTags(int fd);
+
 // Reads the head of the file named name in the folder dirFd (or the path
 // name when dirFd is AT_FDCWD) in one read, and scans it. A file that
 // cannot be read gives no tags.

@@ -1,20 +1,12 @@
 #include "cataloguemodel.h"
 #include "editing.h"
 #include "sorting.h"
+#include "textrows.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 namespace {
-
-FileRow Row(const QString &fileName, const QString &finalName)
-{
-    FileRow row;
-    row.FileName = fileName;
-    row.FinalName = finalName;
-    row.RawName = fileName.toStdString();
-    return row;
-}
 
 QStringList Column(const CatalogueModel &model, int column)
 {

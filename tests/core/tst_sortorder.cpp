@@ -1,5 +1,6 @@
 #include "cataloguemodel.h"
 #include "sorting.h"
+#include "textrows.h"
 
 #include <QTest>
 
@@ -7,15 +8,6 @@
 #include <random>
 
 namespace {
-
-FileRow Row(const QString &fileName, const QString &finalName)
-{
-    FileRow row;
-    row.FileName = fileName;
-    row.FinalName = finalName;
-    row.RawName = fileName.toStdString();
-    return row;
-}
 
 int Sign(int value)
 {

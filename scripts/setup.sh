@@ -2,9 +2,12 @@
 # Installs what building and testing need, when it is missing (Debian 12).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The window tests check that every text fits its control: they need the
+# same font as the desktop the windows were laid out for.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-14-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--gui" ]]; then
-    packages+=(qt6-gtk-platformtheme qt6-translations-l10n fonts-dejavu-core)
+    packages+=(qt6-gtk-platformtheme qt6-translations-l10n)
 fi
 
 missing=()

@@ -8,8 +8,5 @@ cd "$(dirname "$0")"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)" --target tunabel
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "run.sh : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez Tunabel depuis une session de bureau." >&2
-    exit 1
-fi
+# Without a display the program says so in one line and exits.
 exec ./build/dev/main/tunabel

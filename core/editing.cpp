@@ -42,36 +42,14 @@ QString ApplyPatternToText(const QString &finalName, PatternMode mode, const Mot
     return s;
 }
 
-namespace {
-
-// TrimBlanks over a view: no copy until the result is built.
-QStringView TrimmedView(QStringView text)
-{
-    while (!text.isEmpty() && text.front().unicode() <= 32)
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back().unicode() <= 32)
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 QString SwapText(const QString &finalName)
 {
-    // Fields 1 and 2 around the first "-", as ExtractField cuts them, read in
-    // place: one new string per row for 100,000 rows.
-    const QStringView text(finalName);
-    const qsizetype first = text.indexOf(u'-');
-    QStringView performer = text, title;
-    if (first >= 0) {
-        performer = text.left(first);
-        const qsizetype second = text.indexOf(u'-', first + 1);
-        title = second < 0 ? text.mid(first + 1) : text.mid(first + 1, second - first - 1);
-    }
-    const QStringView newFirst = TrimmedView(title), newSecond = TrimmedView(performer);
+    // The fields are read in place: one new string per row for 100,000 rows.
+    const QStringView title = TrimmedBlanks(ExtractFieldView(2, finalName, u'-'));
+    const QStringView performer = TrimmedBlanks(ExtractFieldView(1, finalName, u'-'));
     QString swapped;
-    swapped.reserve(newFirst.size() + 3 + newSecond.size());
-    swapped.append(newFirst).append(QStringView(u" - ")).append(newSecond);
+    swapped.reserve(title.size() + 3 + performer.size());
+    swapped.append(title).append(QStringView(u" - ")).append(performer);
     return swapped;
 }
 

@@ -33,7 +33,7 @@ public:
         // folder takes files; anything else in its place takes none.
         if (!S_ISDIR(st.st_mode))
             return;
-        m_fd = ::openat(workFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        m_fd = OpenFolder(workFd, name);
         m_takesFiles = m_fd >= 0 && workWritable && CanWriteInto(m_fd);
     }
     ~FolderForecast()

@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::size_t NameMax = 255;
 
-int OpenFolder(int dirFd, const char *name)
-{
-    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 bool MoveInto(int fromFd, const std::string &name, int toFd, const std::string &newName)
 {
     return toFd >= 0 && fromFd >= 0 && MoveNoReplace(fromFd, name.c_str(), toFd, newName.c_str()) == 0;
@@ -34,6 +29,11 @@ bool IsRefusedChar(char16_t c)
 }
 
 } // namespace
+
+int OpenFolder(int dirFd, const char *name)
+{
+    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 std::optional<off_t> EntrySize(int dirFd, const char *name)
 {

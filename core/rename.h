@@ -32,6 +32,10 @@ QString ConfirmRenameText(const QString &workDir);
 // characters, \ : * ? " < > |, or more than 255 bytes.
 std::string FinalFileName(const QString &finalName);
 
+// Opens one of the run's folders in dirFd, never through a symbolic link;
+// -1 when it cannot be opened.
+int OpenFolder(int dirFd, const char *name);
+
 // The size of the regular file name in the folder dirFd, as lstat gives it,
 // or nothing when there is no such file (or no folder: dirFd < 0).
 std::optional<off_t> EntrySize(int dirFd, const char *name);

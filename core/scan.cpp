@@ -203,23 +203,22 @@ std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool
     auto readChunk = [&](std::size_t chunk, HeadQueue *queue) {
         const std::size_t begin = chunk * EntriesPerChunk;
         const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
-        try {
-            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &rows[begin], &listed[begin]);
-        } catch (...) {
-            // The chunk still counts as done, or the reporting thread would
-            // wait for it forever; RunOnThreads throws this again.
+        const auto markDone = [&] {
             {
                 const std::lock_guard lock(doneMutex);
                 done[chunk] = 1;
             }
             chunkDone.notify_all();
+        };
+        try {
+            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &rows[begin], &listed[begin]);
+        } catch (...) {
+            // A failed chunk still counts as done, or the reporting thread
+            // would wait for it forever; RunOnThreads throws this again.
+            markDone();
             throw;
         }
-        {
-            const std::lock_guard lock(doneMutex);
-            done[chunk] = 1;
-        }
-        chunkDone.notify_all();
+        markDone();
     };
     auto claim = [&] { return nextChunk.fetch_add(1, std::memory_order_relaxed); };
 

@@ -52,18 +52,23 @@ QString DisplayName(std::string_view rawName)
     return DecodeWindows1252(bytes);
 }
 
-QString TrimBlanks(const QString &text)
+QStringView TrimmedBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+    while (!text.isEmpty() && text.front().unicode() <= 32)
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back().unicode() <= 32)
+        text.chop(1);
+    return text;
 }
 
-QString ExtractField(int n, const QString &text, QChar delimiter)
+QString TrimBlanks(const QString &text)
+{
+    const QStringView trimmed = TrimmedBlanks(text);
+    // An untouched text is shared, not copied.
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView ExtractFieldView(int n, QStringView text, QChar delimiter)
 {
     if (n < 1)
         return {};
@@ -75,7 +80,12 @@ QString ExtractField(int n, const QString &text, QChar delimiter)
         start = next + 1;
     }
     const qsizetype stop = text.indexOf(delimiter, start);
-    return text.mid(start, stop < 0 ? -1 : stop - start);
+    return text.mid(start, stop < 0 ? text.size() - start : stop - start);
+}
+
+QString ExtractField(int n, const QString &text, QChar delimiter)
+{
+    return ExtractFieldView(n, text, delimiter).toString();
 }
 
 bool StartsWithText(const QString &text, const QString &prefix)

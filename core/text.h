@@ -14,10 +14,12 @@ QString DecodeWindows1252(QByteArrayView bytes);
 QString DisplayName(std::string_view rawName);
 
 // Removes leading and trailing characters of code 32 and below.
+QStringView TrimmedBlanks(QStringView text);
 QString TrimBlanks(const QString &text);
 
 // Field n (from 1) of text cut at the delimiter; empty when there are not
 // enough delimiters.
+QStringView ExtractFieldView(int n, QStringView text, QChar delimiter);
 QString ExtractField(int n, const QString &text, QChar delimiter);
 
 // True when the first case-sensitive occurrence of prefix starts the text.

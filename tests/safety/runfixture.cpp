@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,18 +20,6 @@ RunFixture::RunFixture(const std::string &root)
            {"sub/inner.kar", KarFixture::Song("Dedans", "Sous-dossier", 200)},
            {"notes.txt", "pas un karaoke"},
            {"../outside/keep.kar", KarFixture::Song("T", "A", 300)}});
-}
-
-RunFixture::~RunFixture()
-{
-    ::nftw(
-        m_root.c_str(),
-        [](const char *path, const struct stat *, int type, struct FTW *at) {
-            if (at->level > 0)
-                (type == FTW_DP ? ::rmdir(path) : ::unlink(path));
-            return 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
 }
 
 bool RunFixture::place(const std::vector<Placed> &entries) const

@@ -28,9 +28,9 @@ public:
         Kind kind = Kind::File;
     };
 
+    // root is a folder that removes itself, whatever its names' bytes
+    // (KarFixture::TempDir).
     explicit RunFixture(const std::string &root);
-    // Empties the root with raw names (QDir cannot remove a Latin-1 name).
-    ~RunFixture();
     RunFixture(const RunFixture &) = delete;
     RunFixture &operator=(const RunFixture &) = delete;
 

@@ -240,11 +240,11 @@ void TestFaultMatrix::run_data()
 void TestFaultMatrix::run()
 {
     QFETCH(Scenario, scenario);
-    QTemporaryDir root;
+    KarFixture::TempDir root;
     QVERIFY(root.isValid());
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
-    RunFixture fixture(root.path().toStdString());
+    RunFixture fixture(root.path());
     QVERIFY(fixture.place(scenario.files));
 
     FaultPlan plan = scenario.faults;

@@ -8,7 +8,6 @@
 #include "runfixture.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -154,10 +153,10 @@ private:
 QStringList TestRenameProperty::round(quint64 seed)
 {
     Dice dice(seed);
-    QTemporaryDir root;
+    KarFixture::TempDir root;
     if (!root.isValid())
         return {QStringLiteral("no temporary folder")};
-    RunFixture fixture(root.path().toStdString());
+    RunFixture fixture(root.path());
 
     std::vector<Placed> files;
     std::vector<std::string> names;

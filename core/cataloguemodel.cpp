@@ -57,11 +57,6 @@ void CatalogueModel::setRows(std::vector<FileRow> rows)
     endResetModel();
 }
 
-void CatalogueModel::clear()
-{
-    setRows({});
-}
-
 std::vector<FileRow> CatalogueModel::takeRows()
 {
     std::vector<FileRow> rows;

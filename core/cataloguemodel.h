@@ -25,7 +25,6 @@ public:
     const std::vector<FileRow> &rows() const { return m_rows; }
     // Replaces every row (a scan).
     void setRows(std::vector<FileRow> rows);
-    void clear();
     // Empties the catalogue and hands its rows over, so that the caller
     // chooses when (and on which thread) they are freed.
     std::vector<FileRow> takeRows();

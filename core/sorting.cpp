@@ -208,8 +208,6 @@ std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, 
     return items;
 }
 
-} // namespace
-
 std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending)
 {
     std::vector<int> order(rows.size());
@@ -222,6 +220,8 @@ std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool 
         order[i] = items[i].row;
     return order;
 }
+
+} // namespace
 
 void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
 {

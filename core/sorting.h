@@ -45,9 +45,6 @@ void FillSortKeys(const std::vector<FileRow> &rows, int column);
 
 // Stable sort of the rows by the column's text through the cached keys.
 void SortRows(std::vector<FileRow> &rows, int column, bool descending);
-// The same, returning the new order (new position -> old index) without
-// moving the rows.
-std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending);
 // Puts the rows in that order (new position -> old index), in place.
 void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order);
 

@@ -134,7 +134,7 @@ void TestSorting::modelIsConsistent()
     model.columnClick(1);
     model.setFinalName(1, QStringLiteral("z"));
     model.editFinalNames([](std::vector<FileRow> &rows) { SwapArtistTitle(rows, {}); });
-    model.clear();
+    QCOMPARE(model.takeRows().size(), std::size_t(2));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fichier Intital"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom Final"));

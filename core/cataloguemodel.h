@@ -8,7 +8,8 @@
 #include <vector>
 
 // The catalogue: the one store of the rows the list shows. Column 0 is
-// "Fichier Intital" (FileName), column 1 "Nom Final" (FinalName).
+// "Fichier Intital" (FileName), column 1 "Nom Final" (FinalName). The
+// heading's spelling is the program's own since its first version: keep it.
 class CatalogueModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,6 +96,7 @@ QString ProposeFinalName(const QByteArray &first, const QByteArray &second, cons
         return entryName;
     const QString title = DecodeWindows1252(first);
     if (second.isEmpty())
-        return QStringLiteral("Non défnini - ") + title;
+        // "défnini" is the program's own spelling, kept as it has always read.
+        return QCoreApplication::translate("TitleTags", "Non défnini - ") + title;
     return DecodeWindows1252(second) + QStringLiteral(" - ") + title;
 }

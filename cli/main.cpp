@@ -38,7 +38,7 @@ void Say(const QString &line)
 
 int Fail(const QString &message)
 {
-    Say(QStringLiteral("tunabel-cli : ") + message);
+    Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(message));
     return BadUsage;
 }
 

@@ -26,14 +26,17 @@ bool HasDisplay()
 
 int main(int argc, char *argv[])
 {
+    int qtArgc = 1;
     if (!HasDisplay()) {
-        std::fputs("tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.\n",
-                   stderr);
+        const QCoreApplication console(qtArgc, argv);
+        InstallProgramTranslation();
+        const QString message = QCoreApplication::translate(
+            "main", "tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.");
+        std::fputs(qPrintable(message + u'\n'), stderr);
         return 1;
     }
     // The one argument is a folder to open (the file manager's "Open with");
     // Qt's own options are not read, so a folder named like one still opens.
-    int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunabel"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));

@@ -272,6 +272,13 @@ Becomes AC/DC - School Days</translation>
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.</source>
+        <translation>tunabel: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY); start it from a desktop.</translation>
+    </message>
+</context>
+<context>
     <name>tunabel-cli</name>
     <message>
         <source>« %1 »</source>
@@ -449,6 +456,10 @@ unreadable folder.
     <message>
         <source>%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s) dans le répertoire.</source>
         <translation>%1 file(s) in final, %2 in doublon, %3 in TailleDifferente, %4 left in the folder.</translation>
+    </message>
+    <message>
+        <source>tunabel-cli : %1</source>
+        <translation>tunabel-cli: %1</translation>
     </message>
 </context>
 </TS>

@@ -473,7 +473,7 @@ void TestCli::language()
     const Outcome bad = RunCli({"scan", "/absent"}, {}, environment);
     QCOMPARE(bad.exitCode, 2);
     QCOMPARE(QString::fromUtf8(bad.err),
-             english ? QStringLiteral("tunabel-cli : cannot read the folder \"/absent\": this folder does not exist\n")
+             english ? QStringLiteral("tunabel-cli: cannot read the folder \"/absent\": this folder does not exist\n")
                      : QStringLiteral("tunabel-cli : impossible de lire le répertoire « /absent » : ce répertoire "
                                       "n'existe pas\n"));
 

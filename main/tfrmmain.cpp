@@ -40,8 +40,7 @@ constexpr int InitialColumnWidth = 100;
 // 100,000 names would cost more than the scan.
 constexpr std::size_t FitCandidates = 256;
 
-// The folder the program starts on without a folder argument: the last one
-// worked on while it still exists, else the home folder. Kept as raw bytes.
+// The last folder worked on, as raw bytes ending with "/".
 const QString SettingsLastFolder = QStringLiteral("lastFolder");
 
 QSettings ProgramSettings()
@@ -55,13 +54,14 @@ bool IsDirectory(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Where the program starts without a folder argument: the last folder worked
+// on while it still exists, else the home folder.
 std::string StartFolder()
 {
     std::string last = ProgramSettings().value(SettingsLastFolder).toByteArray().toStdString();
     if (!last.empty() && IsDirectory(last))
         return last;
-    const QByteArray home = qgetenv("HOME");
-    return WorkDirFromPath(home.isEmpty() ? std::string() : home.toStdString());
+    return WorkDirFromPath(qgetenv("HOME").toStdString());
 }
 
 // The folder as the title shows it: without the trailing "/" but for the

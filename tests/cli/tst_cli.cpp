@@ -256,22 +256,26 @@ void TestCli::renameWithOui_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QList<Listed>>("left");
+    // Said after the summary: why files stayed.
+    QTest::addColumn<QString>("causes");
 
     QTest::newRow("every file moves") << QStringList{} << QByteArray()
                                       << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar",
                                                      "c.kar TailleDifferente/c.kar",
                                                      "acdc.kar final/ACDC - High Voltage.kar"}
-                                      << 0 << QList<Listed>{};
+                                      << 0 << QList<Listed>{} << QString();
     QTest::newRow("a refused name after an edit")
         << QStringList{"--mode", "commence", "--motif1", "ACDC", "--motif2", "AC/DC"} << QByteArray()
         << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar", "c.kar TailleDifferente/c.kar",
                        "acdc.kar TailleDifferente/acdc.kar"}
-        << 0 << QList<Listed>{};
+        << 0 << QList<Listed>{} << QString();
     QTest::newRow("a file stays") << QStringList{} << QByteArray("b.kar")
                                   << QStringList{"a.kar final/Adele - Hello.kar", "b.kar b.kar",
                                                  "c.kar TailleDifferente/c.kar",
                                                  "acdc.kar final/ACDC - High Voltage.kar"}
-                                  << 1 << QList<Listed>{{"b.kar", "Adele - Hello", "reste", "b.kar"}};
+                                  << 1 << QList<Listed>{{"b.kar", "Adele - Hello", "reste", "b.kar"}}
+                                  << QStringLiteral("tunabel-cli : 1 fichier(s) resté(s) : le nom est déjà pris "
+                                                    "dans le dossier de destination\n");
 }
 
 void TestCli::renameWithOui()
@@ -281,6 +285,7 @@ void TestCli::renameWithOui()
     QFETCH(QStringList, expected);
     QFETCH(int, exitCode);
     QFETCH(QList<Listed>, left);
+    QFETCH(QString, causes);
     TempDir dir;
     QVERIFY(dir.isValid());
     const std::string path = dir.path();
@@ -327,7 +332,7 @@ void TestCli::renameWithOui()
                                 .arg(counts["doublon"])
                                 .arg(counts["TailleDifferente"])
                                 .arg(counts[QString()]);
-    QCOMPARE(QString::fromUtf8(outcome.err), summary);
+    QCOMPARE(QString::fromUtf8(outcome.err), summary + causes);
 }
 
 void TestCli::confirmation_data()

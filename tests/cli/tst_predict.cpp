@@ -121,13 +121,16 @@ void TestPredict::forecastMatchesRun_data()
                     {{"a.kar", Taille}, {"b.kar", Taille}}};
     QTest::newRow("refused/name equal to a refused one is not a duplicate")
         << Scenario{{{Existing::File, "final/AC.kar", 200}}, {adele}, {{"a.kar", QStringLiteral("AC/")}}, {{"a.kar", Taille}}};
-    QTest::newRow("folders/final is a file: nothing reaches final")
-        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Taille}, {"b.kar", Taille}}};
-    QTest::newRow("folders/final is a link to a folder: not followed")
+    QTest::newRow("folders/final is a file: every file stays")
+        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Stayed}, {"b.kar", Stayed}}};
+    QTest::newRow("folders/final is a file: a refused name still goes to TailleDifferente")
+        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {{"b.kar", QStringLiteral("a:b")}},
+                    {{"a.kar", Stayed}, {"b.kar", Taille}}};
+    QTest::newRow("folders/final is a link to a folder: not followed, the file stays")
         << Scenario{{{Existing::Folder, "elsewhere"}, {Existing::Link, "final"}},
                     {adele},
                     {},
-                    {{"a.kar", Taille}}};
+                    {{"a.kar", Stayed}}};
     QTest::newRow("folders/doublon is a file: the duplicate stays")
         << Scenario{{{Existing::File, "doublon", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Final}, {"b.kar", Stayed}}};
     QTest::newRow("folders/all three exist already")
@@ -140,6 +143,11 @@ void TestPredict::forecastMatchesRun_data()
                     {{"caf\xE9.kar", "Caf\x82", "Edith"}, {" lead.KAR", "Caf\x82", "Edith"}},
                     {},
                     {{"caf\xE9.kar", Final}, {" lead.KAR", Doublon}}};
+    QTest::newRow("names/hidden or empty names are refused")
+        << Scenario{{},
+                    {adele, {"x.kar", "Song", "Band"}, {"y.kar", "Song", "Band", 300}},
+                    {{"a.kar", QStringLiteral(".Adele")}, {"x.kar", QStringLiteral("   ")}, {"y.kar", QString()}},
+                    {{"a.kar", Taille}, {"x.kar", Taille}, {"y.kar", Taille}}};
     QTest::newRow("names/fallback keeps its extension")
         << Scenario{{{Existing::File, "final/song.kar.kar", 5}},
                     {{"song.kar", "", ""}, {"tune.kar", "", ""}},

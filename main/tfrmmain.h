@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cataloguemodel.h"
+#include "rename.h"
 
 #include <QWidget>
 
@@ -59,8 +60,12 @@ private:
     void SpeedButton1Click();
     void Button1Click();
 
-    // The window's part of ScanDirectory around the core's.
-    void scanWorkDir();
+    // The window's part of ScanDirectory around the core's. The rows listed
+    // before go to *previous when asked for, else they are freed beside.
+    void scanWorkDir(std::vector<FileRow> *previous = nullptr);
+    void disposeOf(std::vector<FileRow> rows);
+    // After a run that left files behind for a reason: the counts and why.
+    void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
     void fitColumnsToContents();
     std::vector<int> selectedRows() const;

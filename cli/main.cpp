@@ -176,12 +176,11 @@ int Run(const CliCommand &command)
         return FilesStayed;
     }
 
+    // From here on, a signal ends the program only once the move in
+    // progress is done and the summary written, with 128 + its number.
+    const StopOnSignals stopOnSignals;
     progress.begin(QStringLiteral("Renommage"));
-    RenameReport report;
-    {
-        const StopOnSignals stopOnSignals;
-        report = RenameFiles(workDir, rows, {}, &progress, &StopAsked);
-    }
+    const RenameReport report = RenameFiles(workDir, rows, {}, &progress, &StopAsked);
     progress.finish();
     if (StopAsked.load()) {
         // Stopped by the user: what is left is said, not listed again.
@@ -195,6 +194,8 @@ int Run(const CliCommand &command)
     SayOutcome(report, stayed);
     if (!PrintCatalogue(left, workDir, command.Format, progress))
         return BadUsage;
+    if (StopAsked.load())
+        return 128 + StopSignal.load();
     return stayed > 0 ? FilesStayed : Done;
 }
 

@@ -3,6 +3,7 @@
 
 #include "karfixture.h"
 #include "runfixture.h"
+#include "scan.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,7 @@ class TestFaultMatrix : public QObject
 private slots:
     void run_data();
     void run();
+    void stopBetweenRows();
 };
 
 void TestFaultMatrix::run_data()
@@ -381,6 +383,47 @@ void TestFaultMatrix::run()
     }
     QCOMPARE(causes, scenario.causes);
     QCOMPARE(kept, said.Stayed);
+}
+
+// A stop asked for while a file is moving: that move ends, no other starts,
+// and the rows not reached stay where they are.
+void TestFaultMatrix::stopBetweenRows()
+{
+    KarFixture::TempDir root;
+    QVERIFY(root.isValid());
+    RunFixture fixture(root.path());
+    QVERIFY(fixture.place({{"a.kar", Song(300, "A")}, {"b.kar", Song(300, "B")}, {"c.kar", Song(300, "C")}}));
+    const std::vector<FileRow> rows = ScanDirectory(fixture.work() + "/", false);
+    QCOMPARE(rows.size(), std::size_t(3));
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    for (const FileRow &row : rows)
+        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+
+    const TreeSnapshot before = TakeSnapshot(root.path());
+    std::atomic<bool> stop{false};
+    // Names asked for in final (the rename, then the link, ask for the same).
+    std::set<std::string> asked;
+    RenameReport report;
+    {
+        // The link way, so that the stop lands between the two halves of a move.
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL, .beforeMove = [&](int, const char *name) {
+                                            asked.insert(name);
+                                            stop = true;
+                                        }});
+        report = RenameFiles(fixture.work() + "/", rows, {}, nullptr, &stop);
+    }
+    const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
+
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(asked, std::set<std::string>{"A - A.kar"});
+    QCOMPARE(outcome.whereabouts.at("a.kar"), std::string("final/A - A.kar"));
+    QCOMPARE(outcome.whereabouts.at("b.kar"), std::string("b.kar"));
+    QCOMPARE(outcome.whereabouts.at("c.kar"), std::string("c.kar"));
+    QCOMPARE(report.Final, 1);
+    QCOMPARE(report.Stayed, 2);
+    QCOMPARE(report.Unreached, 2);
+    QVERIFY(report.Causes.empty());
 }
 
 QTEST_GUILESS_MAIN(TestFaultMatrix)

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,8 @@ private slots:
     void run_data();
     void run();
     void stopBetweenRows();
+    void killedBetweenLinkAndUnlink_data();
+    void killedBetweenLinkAndUnlink();
 };
 
 void TestFaultMatrix::run_data()
@@ -423,6 +427,66 @@ void TestFaultMatrix::stopBetweenRows()
     QCOMPARE(report.Final, 1);
     QCOMPARE(report.Stayed, 2);
     QCOMPARE(report.Unreached, 2);
+    QVERIFY(report.Causes.empty());
+}
+
+void TestFaultMatrix::killedBetweenLinkAndUnlink_data()
+{
+    QTest::addColumn<int>("killAt");
+    QTest::addColumn<std::string>("cutShort");
+    QTest::newRow("moving into final") << 1 << std::string("a.kar");
+    QTest::newRow("moving into doublon") << 2 << std::string("b.kar");
+    QTest::newRow("moving into TailleDifferente") << 3 << std::string("c.kar");
+}
+
+// On a file system without RENAME_NOREPLACE, a run killed between the link
+// and the unlink of a move leaves one file under two names. The next run
+// leaves it with one, where it was going, and files no duplicate of itself.
+void TestFaultMatrix::killedBetweenLinkAndUnlink()
+{
+    QFETCH(int, killAt);
+    QFETCH(std::string, cutShort);
+    KarFixture::TempDir root;
+    QVERIFY(root.isValid());
+    RunFixture fixture(root.path());
+    QVERIFY(fixture.place({{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}}));
+    const std::string workDir = fixture.work() + "/";
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    for (const FileRow &row : ScanDirectory(workDir, false))
+        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+    const TreeSnapshot before = TakeSnapshot(root.path());
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int unlinks = 0;
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL, .beforeUnlink = [&](int dirFd, const char *) {
+                                            if (FolderName(dirFd) == "work" && ++unlinks == killAt)
+                                                ::raise(SIGKILL);
+                                        }});
+        RenameFiles(workDir, ScanDirectory(workDir, false), {});
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const TreeSnapshot killed = TakeSnapshot(root.path());
+    QCOMPARE(killed.at("work/" + cutShort).links, nlink_t(2));
+
+    RenameReport report;
+    {
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL});
+        report = RenameFiles(workDir, ScanDirectory(workDir, false), {});
+    }
+    const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
+
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    const std::map<std::string, std::string> expected{
+        {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+    for (const auto &[name, where] : expected)
+        QCOMPARE(outcome.whereabouts.at(name), where);
+    QCOMPARE(report.Stayed, 0);
     QVERIFY(report.Causes.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "progress.h"
 #include "targetrows.h"
 #include "text.h"
+#include "uniquefd.h"
 
 #include <QCoreApplication>
 
@@ -117,17 +118,13 @@ int FolderRefusal(int workFd, const char *name)
     struct stat work{};
     if (::fstat(workFd, &work) == 0 && work.st_dev != st.st_dev)
         return EXDEV;
-    const int folderFd = OpenFolder(workFd, name);
-    if (folderFd < 0)
+    const UniqueFd folder(OpenFolder(workFd, name));
+    if (!folder)
         return errno;
-    int refusal = 0;
     struct statvfs fs{};
-    if (::fstatvfs(folderFd, &fs) == 0 && (fs.f_flag & ST_RDONLY))
-        refusal = EROFS;
-    else if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
-        refusal = errno;
-    ::close(folderFd);
-    return refusal;
+    if (::fstatvfs(folder.get(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return EROFS;
+    return ::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize)

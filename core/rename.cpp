@@ -45,6 +45,14 @@ bool SameInode(int dirA, const std::string &nameA, int dirB, const std::string &
         && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::optional<std::uint64_t> MountOf(int fd)
+{
+    struct statx sx{};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    return sx.stx_mnt_id;
+}
+
 bool Gone(int dirFd, const std::string &name)
 {
     struct stat st{};
@@ -121,6 +129,11 @@ int FolderRefusal(int workFd, const char *name)
     const UniqueFd folder(OpenFolder(workFd, name));
     if (!folder)
         return errno;
+    // A bind mount of the same file system still refuses moves across it.
+    const auto workMount = MountOf(workFd);
+    const auto folderMount = MountOf(folder.get());
+    if (workMount && folderMount && *workMount != *folderMount)
+        return EXDEV;
     struct statvfs fs{};
     if (::fstatvfs(folder.get(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
         return EROFS;

@@ -75,9 +75,10 @@ int OpenFolder(int dirFd, const char *name);
 std::optional<off_t> EntrySize(int dirFd, const char *name);
 
 // Why no file can be moved from the folder workFd into its folder `name`,
-// whatever the file's name: it is not a folder of its own (ENOTDIR, a link too),
-// lies on another file system (EXDEV), or cannot be written (EROFS, EACCES).
-// 0 when moves may succeed, or when the folder is not there yet.
+// whatever the file's name: it is not a folder of its own (ENOTDIR, a link
+// too), lies on another file system or mount (EXDEV), or cannot be written
+// (EROFS, EACCES). 0 when moves may succeed, or when the folder is not there
+// yet. A name already taken there is found before EACCES, not before the others.
 int FolderRefusal(int workFd, const char *name);
 
 // Where a file goes when its new name cannot be taken in "final": "doublon"

@@ -410,6 +410,11 @@ void TestCli::badUsage_data()
                                              << "« DIR/absent » : ce répertoire n'existe pas";
     QTest::newRow("folder/a file") << QStringList{"echange", "DIR/a.kar"}
                                    << "« DIR/a.kar » : ce n'est pas un répertoire";
+    // Said in French too, not in the system's English.
+    QTest::newRow("folder/a link to itself") << QStringList{"scan", "DIR/boucle"}
+                                             << "« DIR/boucle » : trop de niveaux de liens symboliques";
+    QTest::newRow("folder/name too long") << QStringList{"scan", "DIR/" + QString(300, u'x')}
+                                          << " : nom de fichier trop long";
 }
 
 void TestCli::badUsage()
@@ -419,6 +424,7 @@ void TestCli::badUsage()
     TempDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    QCOMPARE(::symlink("boucle", (dir.path() + "/boucle").c_str()), 0);
     const auto before = Snapshot(dir.path());
     arguments.replaceInStrings(QStringLiteral("DIR"), Dir(dir));
     message.replace(QStringLiteral("DIR"), Dir(dir));

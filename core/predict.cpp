@@ -80,6 +80,7 @@ std::vector<Destination> PredictDestinations(const std::string &workDir, const s
     FolderForecast taille(workFd, workWritable, TailleDifferenteFolder);
     FolderForecast doublon(workFd, workWritable, DoublonFolder);
     FolderForecast finals(workFd, workWritable, FinalFolder);
+    const int finalRefusal = FolderRefusal(workFd, FinalFolder);
 
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
         const FileRow &row = rows[std::size_t(index)];
@@ -89,6 +90,10 @@ std::vector<Destination> PredictDestinations(const std::string &workDir, const s
         if (!sourceSize)
             return;
         const std::string target = FinalFileName(row.FinalName);
+        // A "final" that takes no file keeps it here; only a name taken there
+        // is found before the missing write access.
+        if (!target.empty() && finalRefusal != 0 && !(finalRefusal == EACCES && finals.sizeOf(target)))
+            return;
         if (!target.empty() && finals.accepts(target)) {
             finals.place(target, *sourceSize);
             destinations[std::size_t(index)] = Destination::Final;

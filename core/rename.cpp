@@ -1,21 +1,32 @@
 #include "rename.h"
 
 #include "fsops.h"
+#include "journal.h"
 #include "progress.h"
+#include "samebytes.h"
 #include "targetrows.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
 
 constexpr std::size_t NameMax = 255;
 
-bool MoveInto(int fromFd, const std::string &name, int toFd, const std::string &newName)
+bool MoveInto(const RenameFolders &folders, const std::string &name, const char *folder, int toFd,
+              const std::string &newName)
 {
-    return toFd >= 0 && fromFd >= 0 && MoveNoReplace(fromFd, name.c_str(), toFd, newName.c_str()) == 0;
+    if (toFd < 0 || folders.work() < 0)
+        return false;
+    // No move without its record on disk first: that is what makes a run,
+    // even a killed one, undoable.
+    if (RunJournal *journal = folders.journal(); journal && !journal->beforeMove(name, folder, newName))
+        return false;
+    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str()) == 0;
 }
 
 bool IsRefusedChar(char16_t c)
@@ -87,14 +98,22 @@ std::string FinalFileName(const QString &finalName)
     return name;
 }
 
-RenameFolders::RenameFolders(const std::string &workDir)
+RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
+    : m_journal(journal)
 {
     m_work = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_work < 0)
         return;
     const FsOps &ops = CurrentFsOps();
-    for (const char *folder : {TailleDifferenteFolder, DoublonFolder, FinalFolder})
+    for (const char *folder : {TailleDifferenteFolder, DoublonFolder, FinalFolder}) {
+        // A folder the run makes is one that undoing it removes (when
+        // empty): it is made only once the journal says so.
+        struct stat st{};
+        if (journal && ops.fstatat(m_work, folder, &st, AT_SYMLINK_NOFOLLOW) != 0
+            && (errno != ENOENT || !journal->recordFolder(folder)))
+            continue;
         ops.mkdirat(m_work, folder, 0777);
+    }
     m_final = OpenFolder(m_work, FinalFolder);
     m_doublon = OpenFolder(m_work, DoublonFolder);
     m_taille = OpenFolder(m_work, TailleDifferenteFolder);
@@ -112,24 +131,39 @@ Destination MoveRow(const RenameFolders &folders, const FileRow &row)
 {
     const std::string &source = row.RawName;
     const std::string target = FinalFileName(row.FinalName);
-    if (!target.empty() && MoveInto(folders.work(), source, folders.final(), target))
+    if (!target.empty() && MoveInto(folders, source, FinalFolder, folders.final(), target))
         return Destination::Final;
 
     // The name is taken in "final" (or refused): compare this file with the
-    // one that holds it, and with nothing else.
-    const auto sourceSize = EntrySize(folders.work(), source.c_str());
-    const auto targetSize = target.empty() ? std::nullopt : EntrySize(folders.final(), target.c_str());
-    const Destination fallback = FallbackDestination(sourceSize, targetSize);
-    const int folder = fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
-    return MoveInto(folders.work(), source, folder, source) ? fallback : Destination::Stayed;
+    // one that holds it, and with nothing else. Only a true copy is a
+    // duplicate: the same size with other bytes is another song.
+    const bool copy = !target.empty() && SameBytes(folders.work(), source.c_str(), folders.final(), target.c_str());
+    return copy ? (MoveInto(folders, source, DoublonFolder, folders.doublon(), source) ? Destination::Doublon
+                                                                                        : Destination::Stayed)
+                : (MoveInto(folders, source, TailleDifferenteFolder, folders.tailleDifferente(), source)
+                       ? Destination::TailleDifferente
+                       : Destination::Stayed);
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
                          const std::vector<int> &selectedRows, ProgressSink *progress)
 {
     RenameReport report;
-    const RenameFolders folders(workDir);
+    RunJournal journal(workDir);
+    const RenameFolders folders(workDir, &journal);
+    // Every move into "final" is recorded before the first one is made: a
+    // few writes for the whole run instead of one per file.
+    ForEachTargetRow(int(rows.size()), selectedRows, nullptr, [&](int row) {
+        const FileRow &fileRow = rows[std::size_t(row)];
+        if (const std::string target = FinalFileName(fileRow.FinalName); !target.empty())
+            journal.announce(fileRow.RawName, FinalFolder, target);
+    });
+    journal.writeAnnounced();
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
+        if (!journal.ok()) {
+            ++report.Stayed;
+            return;
+        }
         switch (MoveRow(folders, rows[std::size_t(row)])) {
         case Destination::Final: ++report.Final; break;
         case Destination::Doublon: ++report.Doublon; break;
@@ -137,5 +171,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         case Destination::Stayed: ++report.Stayed; break;
         }
     });
+    journal.finish();
+    report.JournalError = journal.error();
     return report;
 }

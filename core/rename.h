@@ -9,6 +9,7 @@
 #include <vector>
 
 class ProgressSink;
+class RunJournal;
 
 inline constexpr const char *FinalFolder = "final";
 inline constexpr const char *DoublonFolder = "doublon";
@@ -22,6 +23,9 @@ struct RenameReport
     int Doublon = 0;
     int TailleDifferente = 0;
     int Stayed = 0;
+    // Why the run stopped early, for the user: its journal could not be
+    // written, so the files from there on stayed. Empty when it went through.
+    QString JournalError;
 };
 
 // The question asked before a renaming run; line breaks are carriage returns.
@@ -51,8 +55,9 @@ class RenameFolders
 public:
     // Creates "TailleDifferente", "doublon" and "final" in workDir (an
     // existing folder is fine) and opens them; a folder that cannot be opened
-    // takes no file.
-    explicit RenameFolders(const std::string &workDir);
+    // takes no file. With a journal, each folder made is recorded there
+    // first, and every move is recorded before it is made.
+    explicit RenameFolders(const std::string &workDir, RunJournal *journal = nullptr);
     ~RenameFolders();
     RenameFolders(const RenameFolders &) = delete;
     RenameFolders &operator=(const RenameFolders &) = delete;
@@ -61,19 +66,24 @@ public:
     int final() const { return m_final; }
     int doublon() const { return m_doublon; }
     int tailleDifferente() const { return m_taille; }
+    RunJournal *journal() const { return m_journal; }
 
 private:
     int m_work = -1;
     int m_final = -1;
     int m_doublon = -1;
     int m_taille = -1;
+    RunJournal *m_journal = nullptr;
 };
 
 // Moves one row's file into "final" under its new name or, when that fails,
-// into "doublon" (the name is taken there by a file of the same size) or
-// "TailleDifferente" (another size, or a refused name), under its old name.
+// into "doublon" (the name is taken there by a file with exactly the same
+// bytes) or "TailleDifferente" (anything else: other bytes, a folder or a
+// link, a refused name), under its old name.
 Destination MoveRow(const RenameFolders &folders, const FileRow &row);
 
-// Moves the target rows' files. The caller scans again afterwards.
+// Moves the target rows' files, each recorded beforehand in the folder's
+// journal (see journal.h) so that the run can be undone. The caller scans
+// again afterwards.
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
                          const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);

@@ -68,9 +68,12 @@ void TestFaultMatrix::run_data()
     const QString longName(300, QLatin1Char('x'));
     const QString e = QStringLiteral("é");
 
-    QTest::newRow("taken/final/same size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
+    QTest::newRow("taken/final/same bytes")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
                     .expected = {{"a.kar", "doublon/a.kar"}}};
+    QTest::newRow("taken/final/same size, other bytes")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     QTest::newRow("taken/final/other size")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(301)}},
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
@@ -104,11 +107,15 @@ void TestFaultMatrix::run_data()
     QTest::newRow("clash/by hand")
         << Scenario{.files = {{"a.kar", Song(300, "Un")}, {"b.kar", Song(300, "Deux")}},
                     .edits = {{"a.kar", "Pareil"}, {"b.kar", "Pareil"}},
-                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "doublon/b.kar"}}};
+                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "TailleDifferente/b.kar"}}};
 
     QTest::newRow("race/target written after the scan")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .afterScan = {{"final/A - T.kar", Song(300, "intrus")}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("race/copy written after the scan")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .afterScan = {{"final/A - T.kar", Song(300)}},
                     .expected = {{"a.kar", "doublon/a.kar"}}};
     QTest::newRow("race/target written at the move")
         << Scenario{.files = {{"a.kar", Song(300)}}, .racer = Racer::CreatesTarget,
@@ -190,9 +197,10 @@ void TestFaultMatrix::run_data()
                     .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"work"}}, .expected = {{"a.kar", "a.kar"}}};
     QTest::newRow("folders/cannot be made")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.mkdirErrno = EROFS}, .expected = {{"a.kar", "a.kar"}}};
+    // A file whose identity cannot be read cannot be journaled, so it is not moved.
     QTest::newRow("folders/lookups fail")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = {.statErrno = EIO},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}};
 
     QTest::newRow("names/too long")
         << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", longName}},

@@ -1,0 +1,440 @@
+#include "journal.h"
+
+#include "fsops.h"
+#include "text.h"
+
+#include <QByteArrayView>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Announced records go out in writes of about this size.
+constexpr std::size_t WriteChunk = 64 * 1024;
+
+const char *const Folders[] = {"final", "doublon", "TailleDifferente"};
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("RunJournal", text);
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString CannotWrite(int error)
+{
+    return Tr("Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s'arrête là : "
+              "aucun autre fichier n'est déplacé.")
+        .arg(QString::fromLatin1(JournalName), SystemError(error));
+}
+
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// "key":"text" for a name in UTF-8, "key64":"base64" for any other bytes,
+// so that every name comes back byte for byte.
+void AppendName(std::string &out, const char *key, const std::string &name)
+{
+    out += '"';
+    out += key;
+    const QByteArrayView bytes(name.data(), qsizetype(name.size()));
+    if (bytes.isValidUtf8()) {
+        out += "\":";
+        AppendJsonString(out, name);
+    } else {
+        out += "64\":\"";
+        out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();
+        out += '"';
+    }
+}
+
+void AppendField(std::string &out, const char *key, std::string_view value)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+}
+
+template<typename Number>
+void AppendNumberField(std::string &out, const char *key, Number value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(value)).ptr;
+    AppendField(out, key, std::string_view(digits, std::size_t(end - digits)));
+}
+
+std::string RecordHead(const char *event, const std::string &runId)
+{
+    std::string out = "{";
+    AppendField(out, "event", event);
+    out += ',';
+    AppendField(out, "run", runId);
+    return out;
+}
+
+std::string NowUtc()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+}
+
+std::string NewRunId()
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return QStringLiteral("%1-%2").arg(stamp).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')).toStdString();
+}
+
+// Writes all of bytes at the end of the file; 0 or the errno.
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return errno;
+        if (done == 0)
+            return EIO;
+        bytes.remove_prefix(std::size_t(done));
+    }
+    return 0;
+}
+
+// Opens the journal of the folder workFd for appending: a regular file, never
+// through a link. The line break that a cut last record lacks is added, so
+// that the next record starts a line of its own. 0 or the errno.
+int OpenForAppend(int workFd, UniqueFd &fd)
+{
+    fd.reset(::openat(workFd, JournalName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (!fd)
+        return errno;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd.get(), &last, 1, st.st_size - 1) != 1)
+        return errno ? errno : EIO;
+    return last == '\n' ? 0 : WriteAll(fd.get(), "\n");
+}
+
+bool IsOneName(const std::string &name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> NameField(const QJsonObject &record, const QString &key)
+{
+    std::string name;
+    if (const QJsonValue text = record.value(key); text.isString()) {
+        name = text.toString().toStdString();
+    } else if (const QJsonValue base64 = record.value(key + QStringLiteral("64")); base64.isString()) {
+        const auto decoded = QByteArray::fromBase64Encoding(base64.toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        name = decoded.decoded.toStdString();
+    } else {
+        return std::nullopt;
+    }
+    if (!IsOneName(name))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<unsigned long long> NumberField(const QJsonObject &record, const QString &key)
+{
+    const QJsonValue value = record.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const unsigned long long number = value.toString().toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+bool IsRunFolder(const std::string &folder)
+{
+    for (const char *known : Folders) {
+        if (folder == known)
+            return true;
+    }
+    return false;
+}
+
+std::optional<JournalMove> MoveFrom(const QJsonObject &record)
+{
+    const auto from = NameField(record, QStringLiteral("from"));
+    const auto name = NameField(record, QStringLiteral("name"));
+    const std::string folder = record.value(QStringLiteral("to")).toString().toStdString();
+    const auto dev = NumberField(record, QStringLiteral("dev"));
+    const auto ino = NumberField(record, QStringLiteral("ino"));
+    if (!from || !name || !IsRunFolder(folder) || !dev || !ino)
+        return std::nullopt;
+    return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino)}};
+}
+
+QByteArray ReadAll(int fd)
+{
+    QByteArray bytes;
+    char buffer[WriteChunk];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return bytes;
+        bytes.append(buffer, got);
+    }
+}
+
+} // namespace
+
+RunJournal::RunJournal(const std::string &workDir)
+    : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_runId(NewRunId())
+{
+    if (!m_work) {
+        m_failed = CannotWrite(errno);
+        return;
+    }
+    if (const int error = OpenForAppend(m_work.get(), m_fd)) {
+        m_failed = CannotWrite(error);
+        return;
+    }
+    std::string start = RecordHead("start", m_runId);
+    start += ',';
+    AppendField(start, "at", NowUtc());
+    start += "}\n";
+    if (!write(start))
+        return;
+
+    struct stat st{};
+    if (::fstat(m_work.get(), &st) == 0)
+        m_dev = st.st_dev;
+    if (DIR *dir = ::fdopendir(::dup(m_work.get()))) {
+        while (const dirent *entry = ::readdir(dir))
+            m_inodes.emplace(entry->d_name, entry->d_ino);
+        ::closedir(dir);
+    }
+}
+
+bool RunJournal::write(const std::string &records)
+{
+    if (!ok())
+        return false;
+    if (const int error = WriteAll(m_fd.get(), records)) {
+        m_failed = CannotWrite(error);
+        return false;
+    }
+    return true;
+}
+
+bool RunJournal::recordFolder(const char *folder)
+{
+    std::string record = RecordHead("folder", m_runId);
+    record += ',';
+    AppendField(record, "folder", folder);
+    record += "}\n";
+    return write(record);
+}
+
+bool RunJournal::identityOf(const std::string &name, FileIdentity &identity)
+{
+    const auto listed = m_listingTrusted || m_inodes.empty() ? m_inodes.find(name) : m_inodes.end();
+    if (listed != m_inodes.end()) {
+        identity = {m_dev, listed->second};
+        return true;
+    }
+    struct stat st{};
+    if (CurrentFsOps().fstatat(m_work.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    identity = {st.st_dev, st.st_ino};
+    // Some file systems give other inode numbers in a listing than to lstat;
+    // the listing serves only where the first file looked up agrees.
+    if (!m_listingTrusted && !m_inodes.empty()) {
+        const auto first = m_inodes.find(name);
+        m_listingTrusted = first != m_inodes.end() && first->second == st.st_ino && m_dev == st.st_dev;
+        if (!m_listingTrusted)
+            m_inodes.clear();
+    }
+    return true;
+}
+
+void RunJournal::appendMove(std::string &out, const std::string &from, const char *folder, const std::string &name,
+                            const FileIdentity &identity) const
+{
+    out += RecordHead("move", m_runId);
+    out += ',';
+    AppendName(out, "from", from);
+    out += ',';
+    AppendField(out, "to", folder);
+    out += ',';
+    AppendName(out, "name", name);
+    out += ',';
+    AppendNumberField(out, "dev", identity.Dev);
+    out += ',';
+    AppendNumberField(out, "ino", identity.Ino);
+    out += "}\n";
+}
+
+void RunJournal::announce(const std::string &from, const char *folder, const std::string &name)
+{
+    FileIdentity identity;
+    if (!ok() || !identityOf(from, identity))
+        return;
+    appendMove(m_pending, from, folder, name, identity);
+    m_announced.push_back({from, folder, name});
+    if (m_pending.size() >= WriteChunk)
+        writeAnnounced();
+}
+
+bool RunJournal::writeAnnounced()
+{
+    std::string pending;
+    pending.swap(m_pending);
+    if (write(pending))
+        return true;
+    m_announced.clear();
+    m_nextAnnounced = 0;
+    return false;
+}
+
+bool RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
+{
+    if (!ok())
+        return false;
+    if (m_pending.empty() && m_nextAnnounced < m_announced.size()) {
+        const Announced &next = m_announced[m_nextAnnounced];
+        if (next.folder == folder && next.from == from && next.name == name) {
+            ++m_nextAnnounced;
+            return true;
+        }
+    }
+    FileIdentity identity;
+    if (!identityOf(from, identity))
+        return false;
+    std::string record;
+    appendMove(record, from, folder, name, identity);
+    return write(record);
+}
+
+void RunJournal::finish()
+{
+    if (m_fd)
+        ::fdatasync(m_fd.get());
+}
+
+std::vector<JournalRun> ReadJournal(const std::string &workDir)
+{
+    std::vector<JournalRun> runs;
+    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!work)
+        return runs;
+    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st{};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return runs;
+    const QByteArray bytes = ReadAll(fd.get());
+
+    std::unordered_map<std::string, std::size_t> byId;
+    qsizetype begin = 0;
+    // Only lines that end with a line break are whole: a cut last record is left out.
+    for (qsizetype end = bytes.indexOf('\n'); end >= 0; begin = end + 1, end = bytes.indexOf('\n', begin)) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes.sliced(begin, end - begin));
+        if (!document.isObject())
+            continue;
+        const QJsonObject record = document.object();
+        const std::string id = record.value(QStringLiteral("run")).toString().toStdString();
+        const QString event = record.value(QStringLiteral("event")).toString();
+        if (id.empty())
+            continue;
+        const auto [known, added] = byId.emplace(id, runs.size());
+        if (added) {
+            runs.emplace_back();
+            runs.back().Id = id;
+        }
+        JournalRun &run = runs[known->second];
+        if (event == u"start") {
+            run.At = record.value(QStringLiteral("at")).toString();
+        } else if (event == u"folder") {
+            const std::string folder = record.value(QStringLiteral("folder")).toString().toStdString();
+            if (IsRunFolder(folder))
+                run.CreatedFolders.push_back(folder);
+        } else if (event == u"move") {
+            if (auto move = MoveFrom(record))
+                run.Moves.push_back(std::move(*move));
+        } else if (event == u"undone") {
+            run.Undone = true;
+        }
+    }
+    return runs;
+}
+
+bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
+                  const std::vector<JournalStay> &stayed)
+{
+    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd;
+    if (!work || OpenForAppend(work.get(), fd) != 0)
+        return false;
+    std::string record = RecordHead("undone", runId);
+    record += ',';
+    AppendField(record, "at", NowUtc());
+    record += ',';
+    AppendNumberField(record, "back", back);
+    record += ",\"stayed\":[";
+    for (std::size_t i = 0; i < stayed.size(); ++i) {
+        const JournalStay &stay = stayed[i];
+        record += i ? ",{" : "{";
+        AppendName(record, "from", stay.Move.From);
+        record += ',';
+        AppendField(record, "to", stay.Move.Folder);
+        record += ',';
+        AppendName(record, "name", stay.Move.Name);
+        record += ',';
+        AppendField(record, "why", stay.Why.toStdString());
+        record += '}';
+    }
+    record += "]}\n";
+    const bool written = WriteAll(fd.get(), record) == 0;
+    ::fdatasync(fd.get());
+    return written;
+}

@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,9 +205,11 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     const std::string folder = record.value(QStringLiteral("to")).toString().toStdString();
     const auto dev = NumberField(record, QStringLiteral("dev"));
     const auto ino = NumberField(record, QStringLiteral("ino"));
-    if (!from || !name || !IsRunFolder(folder) || !dev || !ino)
+    const auto size = NumberField(record, QStringLiteral("size"));
+    const auto mtime = NumberField(record, QStringLiteral("mtime"));
+    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime)
         return std::nullopt;
-    return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino)}};
+    return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
 
 QByteArray ReadAll(int fd)
@@ -227,6 +228,11 @@ QByteArray ReadAll(int fd)
 
 } // namespace
 
+FileIdentity IdentityOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 RunJournal::RunJournal(const std::string &workDir)
     : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_runId(NewRunId())
@@ -243,17 +249,7 @@ RunJournal::RunJournal(const std::string &workDir)
     start += ',';
     AppendField(start, "at", NowUtc());
     start += "}\n";
-    if (!write(start))
-        return;
-
-    struct stat st{};
-    if (::fstat(m_work.get(), &st) == 0)
-        m_dev = st.st_dev;
-    if (DIR *dir = ::fdopendir(::dup(m_work.get()))) {
-        while (const dirent *entry = ::readdir(dir))
-            m_inodes.emplace(entry->d_name, entry->d_ino);
-        ::closedir(dir);
-    }
+    write(start);
 }
 
 bool RunJournal::write(const std::string &records)
@@ -276,25 +272,12 @@ bool RunJournal::recordFolder(const char *folder)
     return write(record);
 }
 
-bool RunJournal::identityOf(const std::string &name, FileIdentity &identity)
+bool RunJournal::identityOf(const std::string &name, FileIdentity &identity) const
 {
-    const auto listed = m_listingTrusted || m_inodes.empty() ? m_inodes.find(name) : m_inodes.end();
-    if (listed != m_inodes.end()) {
-        identity = {m_dev, listed->second};
-        return true;
-    }
     struct stat st{};
     if (CurrentFsOps().fstatat(m_work.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    identity = {st.st_dev, st.st_ino};
-    // Some file systems give other inode numbers in a listing than to lstat;
-    // the listing serves only where the first file looked up agrees.
-    if (!m_listingTrusted && !m_inodes.empty()) {
-        const auto first = m_inodes.find(name);
-        m_listingTrusted = first != m_inodes.end() && first->second == st.st_ino && m_dev == st.st_dev;
-        if (!m_listingTrusted)
-            m_inodes.clear();
-    }
+    identity = IdentityOf(st);
     return true;
 }
 
@@ -312,6 +295,10 @@ void RunJournal::appendMove(std::string &out, const std::string &from, const cha
     AppendNumberField(out, "dev", identity.Dev);
     out += ',';
     AppendNumberField(out, "ino", identity.Ino);
+    out += ',';
+    AppendNumberField(out, "size", identity.Size);
+    out += ',';
+    AppendNumberField(out, "mtime", identity.MtimeNs);
     out += "}\n";
 }
 
@@ -354,12 +341,6 @@ bool RunJournal::beforeMove(const std::string &from, const char *folder, const s
     std::string record;
     appendMove(record, from, folder, name, identity);
     return write(record);
-}
-
-void RunJournal::finish()
-{
-    if (m_fd)
-        ::fdatasync(m_fd.get());
 }
 
 std::vector<JournalRun> ReadJournal(const std::string &workDir)
@@ -434,7 +415,5 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
         record += '}';
     }
     record += "]}\n";
-    const bool written = WriteAll(fd.get(), record) == 0;
-    ::fdatasync(fd.get());
-    return written;
+    return WriteAll(fd.get(), record) == 0;
 }

@@ -4,10 +4,10 @@
 
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The journal of the renaming runs of a folder: a hidden file in that folder,
@@ -15,19 +15,27 @@
 // JSON object per line, only ever appended to:
 //   {"event":"start","run":ID,"at":UTC time}
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
-//   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":"…","ino":"…"}
+//   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
 //   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
 // A name that is not valid UTF-8 is written as base64 under "from64" or
-// "name64" instead. Each record is on disk before the step it announces.
+// "name64" instead. Each record is written before the step it announces:
+// a killed program loses nothing it wrote. No sync is asked for: the cost of
+// one would exceed the run's, and a power cut is the disk's own business.
 inline constexpr const char *JournalName = ".tunabel-journal";
 
-// A file as the system knows it, whatever its name.
+// A file as the system knows it, whatever its name. A move keeps all four;
+// the size and the modification time tell a new file that took the inode
+// number of a removed one (file systems reuse them at once).
 struct FileIdentity
 {
     dev_t Dev = 0;
     ino_t Ino = 0;
+    off_t Size = 0;
+    qint64 MtimeNs = 0;
     bool operator==(const FileIdentity &) const = default;
 };
+
+FileIdentity IdentityOf(const struct stat &st);
 
 // Writes one renaming run into the journal of its folder.
 class RunJournal
@@ -55,8 +63,6 @@ public:
     // Makes sure that the record of this move is on disk, announced or
     // written now; false when it is not, and then the move must not be made.
     bool beforeMove(const std::string &from, const char *folder, const std::string &name);
-    // Asks the system to keep what was written (once, at the end of the run).
-    void finish();
 
 private:
     struct Announced
@@ -66,7 +72,7 @@ private:
         std::string name;
     };
 
-    bool identityOf(const std::string &name, FileIdentity &identity);
+    bool identityOf(const std::string &name, FileIdentity &identity) const;
     void appendMove(std::string &out, const std::string &from, const char *folder, const std::string &name,
                     const FileIdentity &identity) const;
     bool write(const std::string &records);
@@ -75,11 +81,6 @@ private:
     UniqueFd m_fd;
     std::string m_runId;
     QString m_failed;
-    // The identities of the work folder's entries, from one listing at the
-    // start: a lookup per file would cost as much as the move itself.
-    std::unordered_map<std::string, ino_t> m_inodes;
-    dev_t m_dev = 0;
-    bool m_listingTrusted = false;
     std::string m_pending;
     std::vector<Announced> m_announced;
     std::size_t m_nextAnnounced = 0;

@@ -171,7 +171,6 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         case Destination::Stayed: ++report.Stayed; break;
         }
     });
-    journal.finish();
     report.JournalError = journal.error();
     return report;
 }

@@ -35,7 +35,7 @@ bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, boo
 {
     struct stat st{};
     const bool found = dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool same = found && st.st_dev == identity.Dev && st.st_ino == identity.Ino;
+    const bool same = found && IdentityOf(st) == identity;
     if (somethingElse)
         *somethingElse = found && !same;
     return same;
@@ -148,7 +148,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
         // may still find it.
         if (lost.count(key))
             continue;
-        lost.emplace(key, JournalStay{*move, replaced ? Tr("un autre fichier a pris sa place depuis le renommage")
+        lost.emplace(key, JournalStay{*move, replaced ? Tr("il a été modifié ou remplacé depuis le renommage")
                                                       : Tr("il a été déplacé ou supprimé depuis le renommage")});
         lostOrder.push_back(key);
     }

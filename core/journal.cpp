@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -25,7 +26,8 @@ namespace {
 // Announced records go out in writes of about this size.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-const char *const Folders[] = {"final", "doublon", "TailleDifferente"};
+const char *const FinalFolder = "final";
+const char *const Folders[] = {FinalFolder, "doublon", "TailleDifferente"};
 
 QString Tr(const char *text)
 {
@@ -272,19 +274,25 @@ bool RunJournal::recordFolder(const char *folder)
     return write(record);
 }
 
-bool RunJournal::identityOf(const std::string &name, FileIdentity &identity) const
+RunJournal::~RunJournal() = default;
+
+namespace {
+
+// The identity of a file of the work folder. Not through FsOps: this runs
+// beside the moves, on another thread.
+bool ReadIdentity(int workFd, const std::string &name, FileIdentity &identity)
 {
     struct stat st{};
-    if (CurrentFsOps().fstatat(m_work.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(workFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     identity = IdentityOf(st);
     return true;
 }
 
-void RunJournal::appendMove(std::string &out, const std::string &from, const char *folder, const std::string &name,
-                            const FileIdentity &identity) const
+void AppendMove(std::string &out, const std::string &runId, const std::string &from, const char *folder,
+                const std::string &name, const FileIdentity &identity)
 {
-    out += RecordHead("move", m_runId);
+    out += RecordHead("move", runId);
     out += ',';
     AppendName(out, "from", from);
     out += ',';
@@ -302,45 +310,85 @@ void RunJournal::appendMove(std::string &out, const std::string &from, const cha
     out += "}\n";
 }
 
-void RunJournal::announce(const std::string &from, const char *folder, const std::string &name)
+// The first moves wait for the first write: it comes soon.
+constexpr std::size_t FirstBatch = 64;
+
+} // namespace
+
+void RunJournal::announce(std::vector<Planned> moves)
 {
-    FileIdentity identity;
-    if (!ok() || !identityOf(from, identity))
+    m_planned = std::move(moves);
+    m_written.assign(m_planned.size(), 0);
+    m_ready = 0;
+    m_next = 0;
+    if (!ok()) {
+        m_ready = m_planned.size();
         return;
-    appendMove(m_pending, from, folder, name, identity);
-    m_announced.push_back({from, folder, name});
-    if (m_pending.size() >= WriteChunk)
-        writeAnnounced();
+    }
+    m_ahead = std::jthread([this](std::stop_token stop) { writeAhead(stop); });
 }
 
-bool RunJournal::writeAnnounced()
+void RunJournal::writeAhead(std::stop_token stop)
 {
     std::string pending;
-    pending.swap(m_pending);
-    if (write(pending))
-        return true;
-    m_announced.clear();
-    m_nextAnnounced = 0;
-    return false;
+    std::size_t batchStart = 0;
+    std::size_t batch = FirstBatch;
+    const std::size_t count = m_planned.size();
+    for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
+        FileIdentity identity;
+        if (ReadIdentity(m_work.get(), m_planned[i].From, identity)) {
+            AppendMove(pending, m_runId, m_planned[i].From, FinalFolder, m_planned[i].Name, identity);
+            m_written[i] = 1;
+        }
+        if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
+            continue;
+        if (const int error = WriteAll(m_fd.get(), pending)) {
+            std::fill(m_written.begin() + std::ptrdiff_t(batchStart), m_written.end(), 0);
+            m_aheadError = CannotWrite(error);
+            m_aheadFailed.store(true, std::memory_order_release);
+            break;
+        }
+        pending.clear();
+        batchStart = i + 1;
+        batch = std::min<std::size_t>(batch * 2, 4096);
+        m_ready.store(batchStart, std::memory_order_release);
+        m_ready.notify_all();
+    }
+    // Whatever was not written is settled as such.
+    if (m_ready.load(std::memory_order_relaxed) < count) {
+        std::fill(m_written.begin() + std::ptrdiff_t(batchStart), m_written.end(), 0);
+        m_ready.store(count, std::memory_order_release);
+        m_ready.notify_all();
+    }
 }
 
 bool RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
 {
     if (!ok())
         return false;
-    if (m_pending.empty() && m_nextAnnounced < m_announced.size()) {
-        const Announced &next = m_announced[m_nextAnnounced];
-        if (next.folder == folder && next.from == from && next.name == name) {
-            ++m_nextAnnounced;
+    if (m_next < m_planned.size() && std::strcmp(folder, FinalFolder) == 0 && m_planned[m_next].From == from
+        && m_planned[m_next].Name == name) {
+        const std::size_t index = m_next++;
+        for (std::size_t ready = m_ready.load(std::memory_order_acquire); ready <= index;
+             ready = m_ready.load(std::memory_order_acquire))
+            m_ready.wait(ready, std::memory_order_acquire);
+        if (m_written[index])
             return true;
+        if (m_aheadFailed.load(std::memory_order_acquire)) {
+            m_failed = m_aheadError;
+            m_ahead.request_stop();
         }
+        return false;
     }
     FileIdentity identity;
-    if (!identityOf(from, identity))
+    if (!ReadIdentity(m_work.get(), from, identity))
         return false;
     std::string record;
-    appendMove(record, from, folder, name, identity);
-    return write(record);
+    AppendMove(record, m_runId, from, folder, name, identity);
+    if (write(record))
+        return true;
+    m_ahead.request_stop();
+    return false;
 }
 
 std::vector<JournalRun> ReadJournal(const std::string &workDir)

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The journal of the renaming runs of a folder: a hidden file in that folder,
@@ -41,9 +43,17 @@ FileIdentity IdentityOf(const struct stat &st);
 class RunJournal
 {
 public:
+    // A move into "final" that the run is going to try: old name, new name.
+    struct Planned
+    {
+        std::string From;
+        std::string Name;
+    };
+
     // Opens (or makes) the journal of workDir and writes the run's first
     // record. Check ok(): a run whose journal cannot be written moves nothing.
     explicit RunJournal(const std::string &workDir);
+    ~RunJournal();
     RunJournal(const RunJournal &) = delete;
     RunJournal &operator=(const RunJournal &) = delete;
 
@@ -51,39 +61,38 @@ public:
     bool ok() const { return m_failed.isEmpty(); }
     // Why the run stopped, in a sentence for the user; empty while ok().
     const QString &error() const { return m_failed; }
-    const std::string &runId() const { return m_runId; }
 
     // Records that the run is about to create folder in the work folder.
     bool recordFolder(const char *folder);
-    // Queues the record of a move that the run will make, to be written with
-    // the others by writeAnnounced(): one write for many moves. A file that
-    // is no longer there is not announced.
-    void announce(const std::string &from, const char *folder, const std::string &name);
-    bool writeAnnounced();
+    // The moves into "final" of the whole run, in the order they will be
+    // made. Their files' identities are read and their records written on
+    // another thread, in a few large writes, while the moves go on: reading
+    // an identity costs a third of a move, and a move waits only for its own
+    // record.
+    void announce(std::vector<Planned> moves);
     // Makes sure that the record of this move is on disk, announced or
     // written now; false when it is not, and then the move must not be made.
     bool beforeMove(const std::string &from, const char *folder, const std::string &name);
 
 private:
-    struct Announced
-    {
-        std::string from;
-        const char *folder;
-        std::string name;
-    };
-
-    bool identityOf(const std::string &name, FileIdentity &identity) const;
-    void appendMove(std::string &out, const std::string &from, const char *folder, const std::string &name,
-                    const FileIdentity &identity) const;
+    void writeAhead(std::stop_token stop);
     bool write(const std::string &records);
 
     UniqueFd m_work;
     UniqueFd m_fd;
     std::string m_runId;
     QString m_failed;
-    std::string m_pending;
-    std::vector<Announced> m_announced;
-    std::size_t m_nextAnnounced = 0;
+
+    // Shared with the thread that writes ahead: it fills m_written[i] and
+    // m_aheadError, then publishes them through m_ready (how many planned
+    // moves are settled, written or not).
+    std::vector<Planned> m_planned;
+    std::vector<char> m_written;
+    std::atomic<std::size_t> m_ready = 0;
+    QString m_aheadError;
+    std::atomic<bool> m_aheadFailed = false;
+    std::size_t m_next = 0;
+    std::jthread m_ahead;
 };
 
 // What the journal says about the runs, as far as its records can be read

@@ -151,14 +151,15 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     RenameReport report;
     RunJournal journal(workDir);
     const RenameFolders folders(workDir, &journal);
-    // Every move into "final" is recorded before the first one is made: a
-    // few writes for the whole run instead of one per file.
+    // The moves into "final" are recorded ahead of the moves, a batch at a
+    // time, instead of one write per file.
+    std::vector<RunJournal::Planned> planned;
     ForEachTargetRow(int(rows.size()), selectedRows, nullptr, [&](int row) {
         const FileRow &fileRow = rows[std::size_t(row)];
-        if (const std::string target = FinalFileName(fileRow.FinalName); !target.empty())
-            journal.announce(fileRow.RawName, FinalFolder, target);
+        if (std::string target = FinalFileName(fileRow.FinalName); !target.empty())
+            planned.push_back({fileRow.RawName, std::move(target)});
     });
-    journal.writeAnnounced();
+    journal.announce(std::move(planned));
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         if (!journal.ok()) {
             ++report.Stayed;

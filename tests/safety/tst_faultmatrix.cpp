@@ -197,10 +197,15 @@ void TestFaultMatrix::run_data()
                     .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"work"}}, .expected = {{"a.kar", "a.kar"}}};
     QTest::newRow("folders/cannot be made")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.mkdirErrno = EROFS}, .expected = {{"a.kar", "a.kar"}}};
-    // A file whose identity cannot be read cannot be journaled, so it is not moved.
+    // A folder whose absence cannot be checked is not made: the journal could
+    // not say whether the run made it. The copy has nowhere to go.
     QTest::newRow("folders/lookups fail")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = {.statErrno = EIO},
                     .expected = {{"a.kar", "a.kar"}}};
+    QTest::newRow("folders/lookups fail/folders there")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", {}, Kind::Folder},
+                              {"TailleDifferente", {}, Kind::Folder}},
+                    .faults = {.statErrno = EIO}, .expected = {{"a.kar", "doublon/a.kar"}}};
 
     QTest::newRow("names/too long")
         << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", longName}},

@@ -10,6 +10,7 @@
 #include "rename.h"
 #include "scan.h"
 #include "text.h"
+#include "undo.h"
 
 #include <QCoreApplication>
 
@@ -70,6 +71,21 @@ bool UserConfirms(const QString &workDir)
     return typed == u"o" || typed == u"oui";
 }
 
+// The same answer as for the rename: only "o" or "oui" goes ahead.
+bool UserConfirmsUndo(const UndoReport &preview, const QString &workDir)
+{
+    Say(UndoQuestionText(preview, workDir));
+    Print(stderr, QCoreApplication::translate("tunabel-cli", "Confirmez l'annulation (o/N) ? ").toUtf8());
+    std::string answer;
+    const bool got = bool(std::getline(std::cin, answer));
+    if (!::isatty(STDIN_FILENO))
+        Print(stderr, "\n");
+    if (!got)
+        return false;
+    const QString typed = TrimBlanks(QString::fromLocal8Bit(answer)).toLower();
+    return typed == u"o" || typed == u"oui";
+}
+
 void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)
 {
     for (const NameEdit &edit : edits) {
@@ -100,6 +116,35 @@ void PrintCatalogue(const std::vector<FileRow> &rows, const std::string &workDir
     Print(stdout, FormatCatalogue(rows, destinations, format));
 }
 
+int RunUndo(const CliCommand &command, const std::string &workDir, const QString &shownWorkDir,
+            TerminalProgress &progress)
+{
+    const UndoReport preview = PreviewUndo(workDir);
+    if (!preview.Found) {
+        Say(QCoreApplication::translate("tunabel-cli", "Aucun renommage à annuler dans « %1 ».").arg(shownWorkDir));
+        return FilesStayed;
+    }
+    if (!command.Confirmed && !UserConfirmsUndo(preview, shownWorkDir)) {
+        Say(QCoreApplication::translate("tunabel-cli", "Annulation abandonnée : aucun fichier n'a été déplacé."));
+        return FilesStayed;
+    }
+
+    progress.begin(QCoreApplication::translate("tunabel-cli", "Annulation"));
+    const UndoReport report = UndoLastRun(workDir, &progress);
+    progress.finish();
+    Say(UndoSummaryText(report));
+    for (const JournalStay &stay : report.Stayed) {
+        Say(QCoreApplication::translate("tunabel-cli", "resté : %1/%2 (ancien nom « %3 ») : %4")
+                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name),
+                     DisplayName(stay.Move.From), stay.Why));
+    }
+    if (!report.JournalError.isEmpty())
+        Say(report.JournalError);
+    const std::vector<FileRow> rows = Scan(command, workDir, progress);
+    PrintCatalogue(rows, workDir, command.Format, progress);
+    return report.Stayed.empty() && report.JournalError.isEmpty() ? Done : FilesStayed;
+}
+
 int Run(const CliCommand &command)
 {
     const std::string workDir = WorkDirFromPath(command.Directory);
@@ -109,6 +154,8 @@ int Run(const CliCommand &command)
                         .arg(DisplayName(command.Directory), ListingErrorText(error)));
 
     TerminalProgress progress(STDERR_FILENO);
+    if (command.Action == Verb::Annule)
+        return RunUndo(command, workDir, shownWorkDir, progress);
     std::vector<FileRow> rows = Scan(command, workDir, progress);
     ApplyEdits(rows, command.Edits, progress);
     progress.finish();
@@ -138,6 +185,9 @@ int Run(const CliCommand &command)
             .arg(report.Doublon)
             .arg(report.TailleDifferente)
             .arg(report.Stayed));
+    // The run stopped where its journal could not be written.
+    if (!report.JournalError.isEmpty())
+        Say(report.JournalError);
     rows = Scan(command, workDir, progress);
     PrintCatalogue(rows, workDir, command.Format, progress);
     return report.Stayed > 0 ? FilesStayed : Done;

@@ -6,6 +6,7 @@
 #include "uniquefd.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -183,4 +184,33 @@ UndoReport PreviewUndo(const std::string &workDir)
 UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
 {
     return Undo(workDir, true, progress);
+}
+
+QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
+{
+    const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
+    QString text = Tr("Annuler le renommage du %1 dans le répertoire (%2) ?")
+                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : preview.At, workDir);
+    text += QLatin1String("\n\n");
+    text += Tr("%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
+    text += QLatin1String("\n\t");
+    text += Tr("%1 depuis final").arg(preview.FromFinal);
+    text += QLatin1String("\n\t");
+    text += Tr("%1 depuis doublon").arg(preview.FromDoublon);
+    text += QLatin1String("\n\t");
+    text += Tr("%1 depuis TailleDifferente").arg(preview.FromTailleDifferente);
+    if (!preview.Stayed.empty()) {
+        text += QLatin1String("\n\n");
+        text += Tr("%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
+                   "ou leur ancien nom est pris.")
+                    .arg(preview.Stayed.size());
+    }
+    return text;
+}
+
+QString UndoSummaryText(const UndoReport &report)
+{
+    return Tr("Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
+        .arg(report.back())
+        .arg(report.Stayed.size());
 }

@@ -43,3 +43,10 @@ UndoReport PreviewUndo(const std::string &workDir);
 // created are removed when they are empty. The run is then marked undone in
 // the journal, with what stayed and why.
 UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr);
+
+// The question asked before an undo: when the run was, how many files come
+// back from which folder, how many stay. Line breaks are "\n".
+QString UndoQuestionText(const UndoReport &preview, const QString &workDir);
+
+// One line saying what an undo did.
+QString UndoSummaryText(const UndoReport &report);

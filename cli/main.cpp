@@ -56,10 +56,10 @@ QString ListingErrorText(int error)
 
 // Asks on the terminal; only "o" or "oui" goes ahead, anything else or the
 // end of the input leaves everything as it is.
-bool UserConfirms(const QString &workDir)
+bool UserAgrees(const QString &question, const QString &prompt)
 {
-    Say(ConfirmRenameText(workDir).replace(u'\r', u'\n'));
-    Print(stderr, QStringLiteral("Confirmez le renommage des fichiers (o/N) ? ").toUtf8());
+    Say(question);
+    Print(stderr, prompt.toUtf8());
     std::string answer;
     const bool got = bool(std::getline(std::cin, answer));
     // A piped answer is not echoed: end the question's line ourselves.
@@ -71,19 +71,16 @@ bool UserConfirms(const QString &workDir)
     return typed == u"o" || typed == u"oui";
 }
 
-// The same answer as for the rename: only "o" or "oui" goes ahead.
+bool UserConfirms(const QString &workDir)
+{
+    return UserAgrees(ConfirmRenameText(workDir).replace(u'\r', u'\n'),
+                      QStringLiteral("Confirmez le renommage des fichiers (o/N) ? "));
+}
+
 bool UserConfirmsUndo(const UndoReport &preview, const QString &workDir)
 {
-    Say(UndoQuestionText(preview, workDir));
-    Print(stderr, QCoreApplication::translate("tunabel-cli", "Confirmez l'annulation (o/N) ? ").toUtf8());
-    std::string answer;
-    const bool got = bool(std::getline(std::cin, answer));
-    if (!::isatty(STDIN_FILENO))
-        Print(stderr, "\n");
-    if (!got)
-        return false;
-    const QString typed = TrimBlanks(QString::fromLocal8Bit(answer)).toLower();
-    return typed == u"o" || typed == u"oui";
+    return UserAgrees(UndoQuestionText(preview, workDir),
+                      QCoreApplication::translate("tunabel-cli", "Confirmez l'annulation (o/N) ? "));
 }
 
 void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)

@@ -189,8 +189,10 @@ UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 {
     const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
-    QString text = Tr("Annuler le renommage du %1 dans le répertoire (%2) ?")
-                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : preview.At, workDir);
+    QString text = Tr("Annuler le renommage du %1 ?")
+                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : preview.At);
+    text += QLatin1String("\n");
+    text += Tr("Répertoire : %1").arg(workDir);
     text += QLatin1String("\n\n");
     text += Tr("%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
     text += QLatin1String("\n\t");

@@ -14,6 +14,7 @@ class TfrmMain;
 }
 
 class DirectoryChooser;
+class QAction;
 class InputBlocker;
 class ProgressBarSink;
 class TfrmAide;
@@ -58,6 +59,9 @@ private:
     void lvListeDblClick();
     void SpeedButton1Click();
     void Button1Click();
+    // "Annuler le dernier renommage" (Ctrl+Z and the list's context menu).
+    void undoLastRename();
+    void lvListeContextMenu(const QPoint &position);
 
     // The window's part of ScanDirectory around the core's.
     void scanWorkDir();
@@ -67,6 +71,9 @@ private:
     // cbChoix's item index, or -1 when its text is not one of the items.
     int modeIndex() const;
     bool confirmRename();
+    bool confirmUndo(const QString &question);
+    // Enabled while the folder's journal holds a run to undo.
+    void updateUndoAction();
     // Runs an operation; an exception that escapes it is shown and ends it.
     template<typename Operation>
     void guarded(Operation &&operation);
@@ -80,6 +87,7 @@ private:
     TfrmModif *m_frmModif = nullptr;
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;
+    QAction *m_undoAction = nullptr;
     // Frees the previous scan's rows beside the next one (joined before the
     // next scan and at exit).
     std::jthread m_disposal;

@@ -214,18 +214,21 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
 
-QByteArray ReadAll(int fd)
+// The whole file, read once into a buffer of its size.
+QByteArray ReadAll(int fd, off_t size)
 {
-    QByteArray bytes;
-    char buffer[WriteChunk];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return bytes;
-        bytes.append(buffer, got);
+            break;
+        done += got;
     }
+    bytes.truncate(done);
+    return bytes;
 }
 
 } // namespace
@@ -391,7 +394,7 @@ bool RunJournal::beforeMove(const std::string &from, const char *folder, const s
     return false;
 }
 
-std::vector<JournalRun> ReadJournal(const std::string &workDir)
+std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
 {
     std::vector<JournalRun> runs;
     const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -401,13 +404,16 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir)
     struct stat st{};
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return runs;
-    const QByteArray bytes = ReadAll(fd.get());
+    const QByteArray bytes = ReadAll(fd.get(), st.st_size);
 
     std::unordered_map<std::string, std::size_t> byId;
     qsizetype begin = 0;
     // Only lines that end with a line break are whole: a cut last record is left out.
     for (qsizetype end = bytes.indexOf('\n'); end >= 0; begin = end + 1, end = bytes.indexOf('\n', begin)) {
-        const QJsonDocument document = QJsonDocument::fromJson(bytes.sliced(begin, end - begin));
+        const QByteArrayView line = QByteArrayView(bytes).sliced(begin, end - begin);
+        if (!movesToo && (line.startsWith(R"({"event":"move",)") || line.startsWith(R"({"event":"folder",)")))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray());
         if (!document.isObject())
             continue;
         const QJsonObject record = document.object();

@@ -120,8 +120,10 @@ struct JournalRun
     bool Undone = false;
 };
 
-// The runs of the journal of workDir, oldest first; none when it cannot be read.
-std::vector<JournalRun> ReadJournal(const std::string &workDir);
+// The runs of the journal of workDir, oldest first; none when it cannot be
+// read. With movesToo false, the runs alone (their moves and folders are
+// skipped unread: a run of 100,000 files would take a second to parse).
+std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true);
 
 // Appends the record that a run was undone. False when it cannot be written.
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,

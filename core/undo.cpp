@@ -173,7 +173,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
 
 bool HasRunToUndo(const std::string &workDir)
 {
-    return LastRunToUndo(ReadJournal(workDir)) != nullptr;
+    return LastRunToUndo(ReadJournal(workDir, false)) != nullptr;
 }
 
 UndoReport PreviewUndo(const std::string &workDir)

@@ -1,12 +1,10 @@
 #include "journal.h"
 
-#include "fsops.h"
-#include "text.h"
+#include "rename.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -26,8 +24,7 @@ namespace {
 // Announced records go out in writes of about this size.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-const char *const FinalFolder = "final";
-const char *const Folders[] = {FinalFolder, "doublon", "TailleDifferente"};
+const char *const Folders[] = {FinalFolder, DoublonFolder, TailleDifferenteFolder};
 
 QString Tr(const char *text)
 {

@@ -138,11 +138,10 @@ Destination MoveRow(const RenameFolders &folders, const FileRow &row)
     // one that holds it, and with nothing else. Only a true copy is a
     // duplicate: the same size with other bytes is another song.
     const bool copy = !target.empty() && SameBytes(folders.work(), source.c_str(), folders.final(), target.c_str());
-    return copy ? (MoveInto(folders, source, DoublonFolder, folders.doublon(), source) ? Destination::Doublon
-                                                                                        : Destination::Stayed)
-                : (MoveInto(folders, source, TailleDifferenteFolder, folders.tailleDifferente(), source)
-                       ? Destination::TailleDifferente
-                       : Destination::Stayed);
+    const Destination fallback = copy ? Destination::Doublon : Destination::TailleDifferente;
+    const char *folder = copy ? DoublonFolder : TailleDifferenteFolder;
+    const int folderFd = copy ? folders.doublon() : folders.tailleDifferente();
+    return MoveInto(folders, source, folder, folderFd, source) ? fallback : Destination::Stayed;
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,

@@ -71,6 +71,7 @@ private slots:
     void confirmation();
     void undo_data();
     void undo();
+    void renameStopsWithoutItsJournal();
     void badUsage_data();
     void badUsage();
     void helpAndVersion_data();
@@ -444,6 +445,25 @@ void TestCli::undo()
         QCOMPARE(after, unchanged);
         QCOMPARE(outcome.out, QByteArray());
     }
+}
+
+void TestCli::renameStopsWithoutItsJournal()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    // Something that is no file holds the journal's name.
+    QCOMPARE(::mkdir((dir.path() + "/.tunabel-journal").c_str(), 0755), 0);
+    const auto before = Snapshot(dir.path());
+
+    const Outcome outcome = RunCli({"renomme", Dir(dir), "--oui"});
+
+    QCOMPARE(outcome.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(outcome.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Le journal des renommages (.tunabel-journal) ne peut pas être écrit")),
+             qPrintable(lines[1]));
+    QCOMPARE(Snapshot(dir.path()), before);
 }
 
 void TestCli::badUsage_data()

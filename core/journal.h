@@ -20,9 +20,10 @@
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
 //   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
 // A name that is not valid UTF-8 is written as base64 under "from64" or
-// "name64" instead. Each record is written before the step it announces:
-// a killed program loses nothing it wrote. No sync is asked for: the cost of
-// one would exceed the run's, and a power cut is the disk's own business.
+// "name64" instead; numbers are written as strings, as JSON readers keep
+// only 53 bits of a number. Each record is written before the step it
+// announces: a killed program loses nothing it wrote. No sync is asked for:
+// one costs more than the whole run, and only a power cut would need it.
 inline constexpr const char *JournalName = ".tunabel-journal";
 
 // A file as the system knows it, whatever its name. A move keeps all four;

@@ -27,6 +27,8 @@ std::optional<Verb> VerbNamed(QByteArrayView name)
         return Verb::Echange;
     if (name == "renomme")
         return Verb::Renomme;
+    if (name == "annule")
+        return Verb::Annule;
     return std::nullopt;
 }
 
@@ -44,6 +46,8 @@ bool VerbAccepts(Verb verb, QByteArrayView option)
         return edit;
     if (verb == Verb::Renomme)
         return edit || option == "--oui";
+    if (verb == Verb::Annule)
+        return option == "--oui";
     return false;
 }
 
@@ -230,6 +234,8 @@ QString HelpText()
         "                           (essai à blanc : rien n'est déplacé)\n"
         "  renomme RÉPERTOIRE       applique les modifications données, dans l'ordre,\n"
         "                           puis déplace les fichiers et liste ce qui reste\n"
+        "  annule RÉPERTOIRE        remet à leur ancien nom les fichiers du dernier\n"
+        "                           renommage non annulé, puis liste le répertoire\n"
         "\n"
         "Options :\n"
         "  --ignorer-renommes       ignore les fichiers dont le nom contient « - »\n"
@@ -240,7 +246,7 @@ QString HelpText()
         "  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)\n"
         "  --motif2 TEXTE           Motif 2 (vide par défaut)\n"
         "  --echange                échange interprète et titre (remplace, renomme)\n"
-        "  --oui                    renomme sans poser la question de confirmation\n"
+        "  --oui                    renomme ou annule sans poser la question\n"
         "  -h, --help               affiche cette aide\n"
         "  -V, --version            affiche la version\n"
         "\n"
@@ -251,7 +257,15 @@ QString HelpText()
         "retours à la ligne et barres obliques inverses des noms s'écrivent \\t, \\n, \\r\n"
         "et \\\\.\n"
         "\n"
+        "Chaque renommage est noté, avant chaque déplacement, dans le fichier caché\n"
+        ".tunabel-journal du répertoire : « annule » s'en sert, même après un\n"
+        "renommage interrompu. Un fichier déplacé, modifié ou remplacé depuis, ou dont\n"
+        "l'ancien nom est pris, reste où il est.\n"
+        "\n"
         "Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des\n"
         "fichiers sont restés dans le répertoire (ou que le renommage a été refusé),\n"
-        "2 pour une commande incorrecte ou un répertoire illisible.\n");
+        "quand « annule » en laisse où le renommage les avait mis ou n'a rien à\n"
+        "annuler, 2 pour une commande incorrecte, un répertoire illisible ou une liste\n"
+        "qui n'a pas pu être écrite, 130 ou 143 quand SIGINT ou SIGTERM a interrompu\n"
+        "un renommage (le déplacement en cours s'achève et le bilan est écrit).\n");
 }

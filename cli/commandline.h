@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-enum class Verb { Scan, Remplace, Echange, Renomme, Help, Version };
+enum class Verb { Scan, Remplace, Echange, Renomme, Annule, Help, Version };
 enum class OutputFormat { Tsv, Json };
 
 // One bulk edit of the final names, as the window's "Remplace" or "Echange"

@@ -12,6 +12,7 @@
 #include "rename.h"
 #include "scan.h"
 #include "text.h"
+#include "undo.h"
 
 #include "programtranslation.h"
 
@@ -84,12 +85,12 @@ int Fail(const QString &message)
     return BadUsage;
 }
 
-// Asks on the terminal; only "o" or "oui" ("y" or "yes" in English) goes ahead, anything else or the
-// end of the input leaves everything as it is.
-bool UserConfirms(const QString &workDir)
+// Asks on the terminal; only "o" or "oui" ("y" or "yes" in English) goes
+// ahead, anything else or the end of the input leaves everything as it is.
+bool UserAgrees(const QString &question, const QString &prompt)
 {
-    Say(ConfirmRenameText(workDir).replace(u'\r', u'\n'));
-    Print(stderr, QCoreApplication::translate("tunabel-cli", "Confirmez le renommage des fichiers (o/N) ? ").toUtf8());
+    Say(question);
+    Print(stderr, prompt.toUtf8());
     std::string answer;
     const bool got = bool(std::getline(std::cin, answer));
     // A piped answer is not echoed: end the question's line ourselves.
@@ -100,6 +101,18 @@ bool UserConfirms(const QString &workDir)
     const QString typed = TrimBlanks(QString::fromLocal8Bit(answer)).toLower();
     // The answers that go ahead, in the language of the question.
     return QCoreApplication::translate("tunabel-cli", "o|oui").split(u'|').contains(typed);
+}
+
+bool UserConfirms(const QString &workDir)
+{
+    return UserAgrees(ConfirmRenameText(workDir).replace(u'\r', u'\n'),
+                      QCoreApplication::translate("tunabel-cli", "Confirmez le renommage des fichiers (o/N) ? "));
+}
+
+bool UserConfirmsUndo(const UndoReport &preview, const QString &workDir)
+{
+    return UserAgrees(UndoQuestionText(preview, workDir),
+                      QCoreApplication::translate("tunabel-cli", "Confirmez l'annulation (o/N) ? "));
 }
 
 void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)
@@ -147,6 +160,36 @@ void SayOutcome(const RenameReport &report, int stayed)
         Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(StayCauseText(cause)));
 }
 
+int RunUndo(const CliCommand &command, const std::string &workDir, const QString &shownWorkDir,
+            TerminalProgress &progress)
+{
+    const UndoReport preview = PreviewUndo(workDir);
+    if (!preview.Found) {
+        Say(QCoreApplication::translate("tunabel-cli", "Aucun renommage à annuler dans « %1 ».").arg(shownWorkDir));
+        return FilesStayed;
+    }
+    if (!command.Confirmed && !UserConfirmsUndo(preview, shownWorkDir)) {
+        Say(QCoreApplication::translate("tunabel-cli", "Annulation abandonnée : aucun fichier n'a été déplacé."));
+        return FilesStayed;
+    }
+
+    progress.begin(QCoreApplication::translate("tunabel-cli", "Annulation"));
+    const UndoReport report = UndoLastRun(workDir, &progress);
+    progress.finish();
+    Say(UndoSummaryText(report));
+    for (const JournalStay &stay : report.Stayed) {
+        Say(QCoreApplication::translate("tunabel-cli", "resté : %1/%2 (ancien nom « %3 ») : %4")
+                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name),
+                     DisplayName(stay.Move.From), stay.Why));
+    }
+    if (!report.JournalError.isEmpty())
+        Say(report.JournalError);
+    const std::vector<FileRow> rows = Scan(command, workDir, progress);
+    if (!PrintCatalogue(rows, workDir, command.Format, progress))
+        return BadUsage;
+    return report.Stayed.empty() && report.JournalError.isEmpty() ? Done : FilesStayed;
+}
+
 int Run(const CliCommand &command)
 {
     const std::string workDir = WorkDirFromPath(command.Directory);
@@ -156,6 +199,8 @@ int Run(const CliCommand &command)
                         .arg(DisplayName(command.Directory), ListingErrorText(error)));
 
     TerminalProgress progress(STDERR_FILENO);
+    if (command.Action == Verb::Annule)
+        return RunUndo(command, workDir, shownWorkDir, progress);
     std::vector<FileRow> rows = Scan(command, workDir, progress);
     ApplyEdits(rows, command.Edits, progress);
     progress.finish();
@@ -182,6 +227,8 @@ int Run(const CliCommand &command)
     if (StopAsked.load()) {
         // Stopped by the user: what is left is said, not listed again.
         SayOutcome(report, report.Stayed);
+        if (!report.JournalError.isEmpty())
+            Say(report.JournalError);
         return 128 + StopSignal.load();
     }
     // The counts of files left come from the folder as it is now, not from
@@ -189,6 +236,9 @@ int Run(const CliCommand &command)
     const std::vector<FileRow> left = Scan(command, workDir, progress);
     const int stayed = ListedTargets(rows, {}, left);
     SayOutcome(report, stayed);
+    // The run stopped where its journal could not be written.
+    if (!report.JournalError.isEmpty())
+        Say(report.JournalError);
     if (!PrintCatalogue(left, workDir, command.Format, progress))
         return BadUsage;
     if (StopAsked.load())

@@ -2,7 +2,9 @@
 
 #include "errortext.h"
 #include "fsops.h"
+#include "journal.h"
 #include "progress.h"
+#include "samebytes.h"
 #include "targetrows.h"
 #include "text.h"
 #include "uniquefd.h"
@@ -24,6 +26,9 @@
 namespace {
 
 constexpr std::size_t NameMax = 255;
+// What MoveInto answers when the journal could not take the move's record:
+// the move is not made and the run stops (the journal says why).
+constexpr int JournalRefused = RunJournal::JournalFailed;
 
 // 0, or the errno of the move into the run's folder `to`.
 int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
@@ -33,6 +38,12 @@ int MoveInto(const RenameFolders &folders, const std::string &name, Destination 
     const int toFd = folders.folder(to);
     if (toFd < 0)
         return folders.openError(to);
+    // No move without its record on disk first: that is what makes a run,
+    // even a killed one, undoable.
+    if (RunJournal *journal = folders.journal()) {
+        if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
+            return error;
+    }
     return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
 }
 
@@ -187,7 +198,8 @@ std::string FinalFileName(const QString &finalName)
     return name;
 }
 
-RenameFolders::RenameFolders(const std::string &workDir)
+RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
+    : m_journal(journal)
 {
     auto &work = m_fds[std::size_t(Destination::Stayed)];
     work = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -197,7 +209,19 @@ RenameFolders::RenameFolders(const std::string &workDir)
     }
     const FsOps &ops = CurrentFsOps();
     for (const Destination where : {Destination::TailleDifferente, Destination::Doublon, Destination::Final}) {
-        if (ops.mkdirat(work, FolderNameOf(where), 0777) != 0 && errno != EEXIST)
+        const char *name = FolderNameOf(where);
+        // A folder the run makes is one that undoing it removes (when
+        // empty): it is made only once the journal says so.
+        struct stat st{};
+        if (journal && ops.fstatat(work, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                m_errors[std::size_t(where)] = errno;
+                continue;
+            }
+            if (!journal->recordFolder(name))
+                continue;
+        }
+        if (ops.mkdirat(work, name, 0777) != 0 && errno != EEXIST)
             m_errors[std::size_t(where)] = errno;
     }
     for (const Destination where : {Destination::Final, Destination::Doublon, Destination::TailleDifferente}) {
@@ -230,20 +254,26 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
         // Only a taken name sends the file elsewhere: a full disk, a folder
         // that cannot be written or lies on another file system keeps it here.
         if (error != EEXIST)
-            return Kept(folders, source, error);
+            return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
+    }
+
+    // A move cut short between its link and its unlink may have left the file
+    // under its old name in either folder (an earlier run, or a run of an
+    // older version, may have judged the clash otherwise).
+    for (const Destination where : {Destination::Doublon, Destination::TailleDifferente}) {
+        if (SameInode(folders.work(), source, folders.folder(where), source))
+            return DropOldName(folders, source, where);
     }
 
     // The name is taken in "final" (or refused): compare this file with the
-    // one that holds it, and with nothing else.
-    const auto sourceSize = EntrySize(folders.work(), source.c_str());
-    const auto targetSize = target.empty() ? std::nullopt : EntrySize(folders.final(), target.c_str());
-    const Destination fallback = FallbackDestination(sourceSize, targetSize);
+    // one that holds it, and with nothing else. Only a true copy is a
+    // duplicate: the same size with other bytes is another song.
+    const bool copy = !target.empty() && SameBytes(folders.work(), source.c_str(), folders.final(), target.c_str());
+    const Destination fallback = copy ? Destination::Doublon : Destination::TailleDifferente;
     const int error = MoveInto(folders, source, fallback, source);
     if (error == 0)
         return {fallback};
-    if (error == EEXIST && SameInode(folders.work(), source, folders.folder(fallback), source))
-        return DropOldName(folders, source, fallback);
-    return Kept(folders, source, error);
+    return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
 }
 
 void RenameReport::addCause(int error)
@@ -259,9 +289,19 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
                          const std::vector<int> &selectedRows, ProgressSink *progress, const std::atomic<bool> *stop)
 {
     RenameReport report;
-    const RenameFolders folders(workDir);
+    RunJournal journal(workDir);
+    const RenameFolders folders(workDir, &journal);
+    // The moves into "final" are recorded ahead of the moves, a batch at a
+    // time, instead of one write per file.
+    std::vector<RunJournal::Planned> planned;
+    ForEachTargetRow(int(rows.size()), selectedRows, nullptr, [&](int row) {
+        const FileRow &fileRow = rows[std::size_t(row)];
+        if (std::string target = FinalFileName(fileRow.FinalName); !target.empty())
+            planned.push_back({fileRow.RawName, std::move(target)});
+    });
+    journal.announce(std::move(planned));
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
+        if ((stop && stop->load(std::memory_order_relaxed)) || !journal.ok()) {
             ++report.Unreached;
             ++report.Stayed;
             return;
@@ -274,6 +314,10 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         case Destination::Stayed:
             if (outcome.Vanished) {
                 ++report.Vanished;
+            } else if (outcome.Error == JournalRefused) {
+                // Said once, by the journal's own message.
+                ++report.Unreached;
+                ++report.Stayed;
             } else {
                 ++report.Stayed;
                 report.addCause(outcome.Error);
@@ -281,6 +325,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
             break;
         }
     });
+    report.JournalError = journal.error();
     return report;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ProgressSink;
+class RunJournal;
 
 inline constexpr const char *FinalFolder = "final";
 inline constexpr const char *DoublonFolder = "doublon";
@@ -42,6 +43,9 @@ struct RenameReport
     int Unreached = 0;
     // One entry per distinct error, in the order first met.
     std::vector<StayCause> Causes;
+    // Why the run stopped early, for the user: its journal could not be
+    // written, so the files from there on stayed. Empty when it went through.
+    QString JournalError;
 
     void addCause(int error);
 };
@@ -92,8 +96,9 @@ class RenameFolders
 public:
     // Creates "TailleDifferente", "doublon" and "final" in workDir (an
     // existing folder is fine) and opens them; a folder that cannot be opened
-    // takes no file.
-    explicit RenameFolders(const std::string &workDir);
+    // takes no file. With a journal, a folder is made only once the journal
+    // has recorded that the run makes it, and every move goes through it.
+    explicit RenameFolders(const std::string &workDir, RunJournal *journal = nullptr);
     ~RenameFolders();
     RenameFolders(const RenameFolders &) = delete;
     RenameFolders &operator=(const RenameFolders &) = delete;
@@ -107,10 +112,12 @@ public:
     // Why that folder could not be opened (its creation's error when that
     // failed), or 0.
     int openError(Destination where) const { return m_errors[std::size_t(where)]; }
+    RunJournal *journal() const { return m_journal; }
 
 private:
     std::array<int, 4> m_fds{-1, -1, -1, -1};
     std::array<int, 4> m_errors{};
+    RunJournal *m_journal = nullptr;
 };
 
 // What became of one row's file.
@@ -124,15 +131,17 @@ struct MoveOutcome
 };
 
 // Moves one row's file into "final" under its new name or, when that name is
-// taken there (or refused), into "doublon" (taken by a file of the same size)
-// or "TailleDifferente" (another size, or a refused name), under its old
-// name. Any other failure leaves the file where it is. A file found already
+// taken there (or refused), into "doublon" (taken by a file with exactly the
+// same bytes) or "TailleDifferente" (anything else: other bytes, a folder or a
+// link, a refused name), under its old name. Any other failure leaves the file where it is. A file found already
 // under its name in the folder it goes to (a move cut short between its link
 // and its unlink) loses its name in the folder worked on and counts there.
 MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row);
 
-// Moves the target rows' files. The caller scans again afterwards. Once
-// *stop is true, the rows not yet reached stay where they are.
+// Moves the target rows' files, each recorded beforehand in the folder's
+// journal (see journal.h) so that the run can be undone. The caller scans
+// again afterwards. Once *stop is true, or the journal cannot be written, the
+// rows not yet reached stay where they are.
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
                          const std::vector<int> &selectedRows, ProgressSink *progress = nullptr,
                          const std::atomic<bool> *stop = nullptr);

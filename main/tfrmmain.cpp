@@ -12,12 +12,15 @@
 #include "tfrmaide.h"
 #include "tfrmapropos.h"
 #include "tfrmmodif.h"
+#include "undo.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -159,6 +162,15 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrmMain::SpeedButton1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
 
+    m_undoAction = new QAction(tr("Annuler le dernier renommage"), this);
+    m_undoAction->setObjectName(QStringLiteral("actAnnuler"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setEnabled(false);
+    addAction(m_undoAction);
+    connect(m_undoAction, &QAction::triggered, this, &TfrmMain::undoLastRename);
+    ui->lvListe->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->lvListe, &QWidget::customContextMenuRequested, this, &TfrmMain::lvListeContextMenu);
+
     FormCreate();
 }
 
@@ -180,6 +192,7 @@ void TfrmMain::FormCreate()
     setWindowIcon(QIcon(QStringLiteral(":/icons/" TUNABEL_APP_ID ".svg")));
     if (const QScreen *screen = this->screen())
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    updateUndoAction();
 }
 
 void TfrmMain::attachWindows(TfrmModif *modif, TfrmAide *aide, TfrmAPropos *aPropos)
@@ -277,6 +290,8 @@ template<typename Operation>
 void TfrmMain::guarded(Operation &&operation)
 {
     QString error;
+    // What the last run did is said until the next operation.
+    ui->lblBilan->clear();
     try {
         operation();
         return;
@@ -328,6 +343,12 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
         setActionsEnabled(true);
         fitColumnsToContents();
     }
+    updateUndoAction();
+}
+
+void TfrmMain::updateUndoAction()
+{
+    m_undoAction->setEnabled(HasRunToUndo(m_workDir));
 }
 
 void TfrmMain::disposeOf(std::vector<FileRow> rows)
@@ -449,7 +470,16 @@ void TfrmMain::btnRenomageClick()
             disposeOf(std::move(moved));
             m_progress->setPosition(0);
         }
-        if (!report.Causes.empty())
+        ui->lblBilan->setText(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
+                                 "%4 resté(s). Ctrl+Z annule ce renommage.")
+                                  .arg(report.Final)
+                                  .arg(report.Doublon)
+                                  .arg(report.TailleDifferente)
+                                  .arg(stayed));
+        // The run stopped where its journal could not be written.
+        if (!report.JournalError.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
+        else if (!report.Causes.empty())
             showRunProblems(report, stayed);
     });
 }
@@ -463,6 +493,45 @@ void TfrmMain::showRunProblems(const RenameReport &report, int stayed)
                     this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool TfrmMain::confirmUndo(const QString &question)
+{
+    QMessageBox box(QMessageBox::NoIcon, tr("Confirmez l'annulation du renommage"), question,
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void TfrmMain::undoLastRename()
+{
+    if (isBusy())
+        return;
+    guarded([&] {
+        const UndoReport preview = PreviewUndo(m_workDir);
+        if (!preview.Found) {
+            updateUndoAction();
+            return;
+        }
+        if (!confirmUndo(UndoQuestionText(preview, DisplayName(m_workDir))))
+            return;
+        InputBlocker::Busy busy(*m_blocker);
+        const UndoReport report = UndoLastRun(m_workDir, m_progress.get());
+        scanWorkDir();
+        m_progress->setPosition(0);
+        ui->lblBilan->setText(UndoSummaryText(report));
+        if (!report.JournalError.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
+    });
+}
+
+void TfrmMain::lvListeContextMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    menu.addAction(m_undoAction);
+    menu.exec(ui->lvListe->viewport()->mapToGlobal(position));
 }
 
 void TfrmMain::lvListeColumnClick(int column)

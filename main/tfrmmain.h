@@ -17,6 +17,7 @@ class TfrmMain;
 }
 
 class DirectoryChooser;
+class QAction;
 class InputBlocker;
 class ProgressBarSink;
 class TfrmAide;
@@ -67,6 +68,9 @@ private:
     void lvListeDblClick();
     void SpeedButton1Click();
     void Button1Click();
+    // "Annuler le dernier renommage" (Ctrl+Z and the list's context menu).
+    void undoLastRename();
+    void lvListeContextMenu(const QPoint &position);
 
     // Every change of WorkDir goes through here: the chooser starts there, the
     // title shows it and, when remembered, the next start-up comes back to it.
@@ -83,6 +87,9 @@ private:
     // cbChoix's mode, or nothing when its text is not one of the items.
     std::optional<PatternMode> patternMode() const;
     bool confirmRename();
+    bool confirmUndo(const QString &question);
+    // Enabled while the folder's journal holds a run to undo.
+    void updateUndoAction();
     // Runs an operation; an exception that escapes it is shown and ends it.
     template<typename Operation>
     void guarded(Operation &&operation);
@@ -98,6 +105,7 @@ private:
     TfrmModif *m_frmModif = nullptr;
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;
+    QAction *m_undoAction = nullptr;
     // Frees the previous scan's rows beside the next one (joined before the
     // next scan and at exit).
     std::jthread m_disposal;

@@ -13,10 +13,10 @@
     </message>
 </context>
 <context>
-    <name>Listing</name>
+    <name>ErrorText</name>
     <message>
-        <source>ce répertoire n&apos;existe pas</source>
-        <translation>this folder does not exist</translation>
+        <source>fichier ou répertoire introuvable</source>
+        <translation>no such file or folder</translation>
     </message>
     <message>
         <source>ce n&apos;est pas un répertoire</source>
@@ -26,12 +26,97 @@
         <source>accès refusé</source>
         <translation>access denied</translation>
     </message>
+    <message>
+        <source>trop de niveaux de liens symboliques</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>nom de fichier trop long</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie sur le disque</source>
+        <translation>input/output error on the disk</translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>quota de disque dépassé</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>système de fichiers en lecture seule</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>le répertoire de destination est sur un autre système de fichiers</source>
+        <translation>the destination folder is on another file system</translation>
+    </message>
+    <message>
+        <source>le nom est déjà pris dans le dossier de destination</source>
+        <translation>the name is already taken in the destination folder</translation>
+    </message>
+    <message>
+        <source>fichier ou répertoire occupé</source>
+        <translation>file or folder busy</translation>
+    </message>
+    <message>
+        <source>trop de liens vers ce fichier</source>
+        <translation>too many links to this file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un répertoire</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>opération non prise en charge par ce système de fichiers</source>
+        <translation>operation not supported by this file system</translation>
+    </message>
+    <message>
+        <source>erreur du système n° %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Listing</name>
+    <message>
+        <source>ce répertoire n&apos;existe pas</source>
+        <translation>this folder does not exist</translation>
+    </message>
 </context>
 <context>
     <name>Rename</name>
     <message>
         <source>Vous allez renommer tous les fichiers sélectionnés.<byte value="xd"/><byte value="xd"/>3 répertoires seront créés dans le répertoire (%1)<byte value="xd"/>	Les doublons seront DEPLACES dans le répertoire .\doublon<byte value="xd"/>	Les fichiers identiques mais de taille différentes seront DEPLACES dans le répertoire .\TailleDifferente.<byte value="xd"/>	Les autres seront DEPLACES dans .\final<byte value="xd"/><byte value="xd"/>Par cette opération, vous perdrez les anciens noms, sauvegardez vos fichiers avant!</source>
         <translation>You are about to rename all the selected files.<byte value="xd"/><byte value="xd"/>3 folders will be created in the folder (%1)<byte value="xd"/>	Duplicates will be MOVED to the folder .\doublon<byte value="xd"/>	Files with the same name but a different size will be MOVED to the folder .\TailleDifferente.<byte value="xd"/>	All the others will be MOVED to .\final<byte value="xd"/><byte value="xd"/>The old names will be lost by this operation: back up your files first!</translation>
+    </message>
+</context>
+<context>
+    <name>RenameReport</name>
+    <message>
+        <source>%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s) dans le répertoire.</source>
+        <translation>%1 file(s) in final, %2 in doublon, %3 in TailleDifferente, %4 left in the folder.</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) disparu(s) avant leur tour.</source>
+        <translation>%1 file(s) gone before their turn.</translation>
+    </message>
+    <message>
+        <source>Renommage interrompu : %1 fichier(s) non traité(s).</source>
+        <translation>Renaming interrupted: %1 file(s) not handled.</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) resté(s) : %2</source>
+        <translation>%1 file(s) stayed: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RunJournal</name>
+    <message>
+        <source>Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s&apos;arrête là : aucun autre fichier n&apos;est déplacé.</source>
+        <translation>The renaming journal (%1) cannot be written: %2. The renaming stops here: no other file is moved.</translation>
     </message>
 </context>
 <context>
@@ -236,6 +321,22 @@ Becomes AC/DC - School Days</translation>
         <source>Confirmez le renommage des fichiers</source>
         <translation>Confirm the renaming of the files</translation>
     </message>
+    <message>
+        <source>Annuler le dernier renommage</source>
+        <translation>Undo the last renaming</translation>
+    </message>
+    <message>
+        <source>Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s). Ctrl+Z annule ce renommage.</source>
+        <translation>Renaming: %1 in final, %2 in doublon, %3 in TailleDifferente, %4 stayed. Ctrl+Z undoes this renaming.</translation>
+    </message>
+    <message>
+        <source>Renommage incomplet</source>
+        <translation>Renaming incomplete</translation>
+    </message>
+    <message>
+        <source>Confirmez l&apos;annulation du renommage</source>
+        <translation>Confirm undoing the renaming</translation>
+    </message>
 </context>
 <context>
     <name>TfrmModif</name>
@@ -269,6 +370,61 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Non défnini - </source>
         <translation>Undefined - </translation>
+    </message>
+</context>
+<context>
+    <name>Undo</name>
+    <message>
+        <source>son ancien nom est pris par un autre fichier</source>
+        <translation>its old name is taken by another file</translation>
+    </message>
+    <message>
+        <source>le déplacement a échoué : %1</source>
+        <translation>the move failed: %1</translation>
+    </message>
+    <message>
+        <source>il a été modifié ou remplacé depuis le renommage</source>
+        <translation>it was changed or replaced since the renaming</translation>
+    </message>
+    <message>
+        <source>il a été déplacé ou supprimé depuis le renommage</source>
+        <translation>it was moved or deleted since the renaming</translation>
+    </message>
+    <message>
+        <source>L&apos;annulation n&apos;a pas pu être notée dans le journal des renommages (%1).</source>
+        <translation>The undo could not be written into the renaming journal (%1).</translation>
+    </message>
+    <message>
+        <source>Annuler le renommage du %1 ?</source>
+        <translation>Undo the renaming of %1?</translation>
+    </message>
+    <message>
+        <source>Répertoire : %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) reviendront à leur ancien nom :</source>
+        <translation>%1 file(s) will get their old name back:</translation>
+    </message>
+    <message>
+        <source>%1 depuis final</source>
+        <translation>%1 from final</translation>
+    </message>
+    <message>
+        <source>%1 depuis doublon</source>
+        <translation>%1 from doublon</translation>
+    </message>
+    <message>
+        <source>%1 depuis TailleDifferente</source>
+        <translation>%1 from TailleDifferente</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, ou leur ancien nom est pris.</source>
+        <translation>%1 file(s) will stay where they are: moved, changed or replaced since, or their old name is taken.</translation>
+    </message>
+    <message>
+        <source>Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.</source>
+        <translation>Undo: %1 file(s) given their old name back, %2 left where the renaming put them.</translation>
     </message>
 </context>
 <context>
@@ -337,83 +493,6 @@ Becomes AC/DC - School Days</translation>
         <translation>&quot;remplace&quot; needs --mode and --motif1</translation>
     </message>
     <message>
-        <source>Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]
-
-Renomme les fichiers karaoké (.kar) d&apos;un répertoire d&apos;après leurs balises @T,
-comme la fenêtre de Tunabel, et les range dans final, doublon ou TailleDifferente.
-
-Commandes :
-  scan RÉPERTOIRE          liste les fichiers et le nom proposé pour chacun
-  remplace RÉPERTOIRE      liste après un « Remplace » sur toutes les lignes
-                           (essai à blanc : rien n&apos;est déplacé)
-  echange RÉPERTOIRE       liste après un « Echange » sur toutes les lignes
-                           (essai à blanc : rien n&apos;est déplacé)
-  renomme RÉPERTOIRE       applique les modifications données, dans l&apos;ordre,
-                           puis déplace les fichiers et liste ce qui reste
-
-Options :
-  --ignorer-renommes       ignore les fichiers dont le nom contient « - »
-  --format tsv|json        format de la liste (tsv par défaut)
-  --mode commence|exact|efface
-                           mode du remplacement (« Commence par », « Exact »,
-                           « Efface ») ; commence une nouvelle modification
-  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)
-  --motif2 TEXTE           Motif 2 (vide par défaut)
-  --echange                échange interprète et titre (remplace, renomme)
-  --oui                    renomme sans poser la question de confirmation
-  -h, --help               affiche cette aide
-  -V, --version            affiche la version
-
-La liste donne, pour chaque fichier, son nom (fileName), le nom proposé
-(finalName), le dossier où un renommage l&apos;enverrait aujourd&apos;hui (destination :
-final, doublon, TailleDifferente, ou reste s&apos;il resterait dans le répertoire)
-et les octets exacts de son nom en base64 (rawName). En tsv, les tabulations,
-retours à la ligne et barres obliques inverses des noms s&apos;écrivent \t, \n, \r
-et \\.
-
-Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des
-fichiers sont restés dans le répertoire (ou que le renommage a été refusé),
-2 pour une commande incorrecte ou un répertoire illisible.
-</source>
-        <translation>Usage: tunabel-cli COMMAND FOLDER [OPTIONS]
-
-Renames the karaoke files (.kar) of a folder after their @T tags, like
-Tunabel&apos;s window, and moves them into final, doublon or TailleDifferente.
-
-Commands:
-  scan FOLDER              lists the files and the name proposed for each
-  remplace FOLDER          lists after a &quot;Replace&quot; on every row
-                           (dry run: nothing is moved)
-  echange FOLDER           lists after a &quot;Swap&quot; on every row
-                           (dry run: nothing is moved)
-  renomme FOLDER           applies the given edits, in order, then moves
-                           the files and lists what is left
-
-Options:
-  --ignorer-renommes       skips the files whose name holds &quot;-&quot;
-  --format tsv|json        format of the list (tsv by default)
-  --mode commence|exact|efface
-                           replacement mode (&quot;Starts with&quot;, &quot;Exact&quot;,
-                           &quot;Erase&quot;); starts a new edit
-  --motif1 TEXT            Pattern 1 (&quot;*&quot; separates the bound of &quot;Erase&quot;)
-  --motif2 TEXT            Pattern 2 (empty by default)
-  --echange                swaps performer and title (remplace, renomme)
-  --oui                    renames without asking for confirmation
-  -h, --help               shows this help
-  -V, --version            shows the version
-
-The list gives, for each file, its name (fileName), the proposed name
-(finalName), the folder a renaming would send it to today (destination:
-final, doublon, TailleDifferente, or reste if it would stay in the folder)
-and the exact bytes of its name in base64 (rawName). In tsv, tabs, line
-breaks and backslashes in names are written \t, \n, \r and \\.
-
-Exit status: 0 when everything asked for is done, 1 when files stayed in
-the folder (or the renaming was refused), 2 for a wrong command or an
-unreadable folder.
-</translation>
-    </message>
-    <message>
         <source>Confirmez le renommage des fichiers (o/N) ? </source>
         <translation>Confirm the renaming of the files (y/N)? </translation>
     </message>
@@ -454,12 +533,129 @@ unreadable folder.
         <translation>Renaming</translation>
     </message>
     <message>
-        <source>%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s) dans le répertoire.</source>
-        <translation>%1 file(s) in final, %2 in doublon, %3 in TailleDifferente, %4 left in the folder.</translation>
-    </message>
-    <message>
         <source>tunabel-cli : %1</source>
         <translation>tunabel-cli: %1</translation>
+    </message>
+    <message>
+        <source>Confirmez l&apos;annulation (o/N) ? </source>
+        <translation>Confirm the undo (y/N)? </translation>
+    </message>
+    <message>
+        <source>écriture impossible sur la sortie standard : %1</source>
+        <translation>cannot write to the standard output: %1</translation>
+    </message>
+    <message>
+        <source>Aucun renommage à annuler dans « %1 ».</source>
+        <translation>No renaming to undo in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Annulation abandonnée : aucun fichier n&apos;a été déplacé.</source>
+        <translation>Undo abandoned: no file was moved.</translation>
+    </message>
+    <message>
+        <source>Annulation</source>
+        <translation>Undoing</translation>
+    </message>
+    <message>
+        <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
+        <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
+    </message>
+    <message>
+        <source>Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]
+
+Renomme les fichiers karaoké (.kar) d&apos;un répertoire d&apos;après leurs balises @T,
+comme la fenêtre de Tunabel, et les range dans final, doublon ou TailleDifferente.
+
+Commandes :
+  scan RÉPERTOIRE          liste les fichiers et le nom proposé pour chacun
+  remplace RÉPERTOIRE      liste après un « Remplace » sur toutes les lignes
+                           (essai à blanc : rien n&apos;est déplacé)
+  echange RÉPERTOIRE       liste après un « Echange » sur toutes les lignes
+                           (essai à blanc : rien n&apos;est déplacé)
+  renomme RÉPERTOIRE       applique les modifications données, dans l&apos;ordre,
+                           puis déplace les fichiers et liste ce qui reste
+  annule RÉPERTOIRE        remet à leur ancien nom les fichiers du dernier
+                           renommage non annulé, puis liste le répertoire
+
+Options :
+  --ignorer-renommes       ignore les fichiers dont le nom contient « - »
+  --format tsv|json        format de la liste (tsv par défaut)
+  --mode commence|exact|efface
+                           mode du remplacement (« Commence par », « Exact »,
+                           « Efface ») ; commence une nouvelle modification
+  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)
+  --motif2 TEXTE           Motif 2 (vide par défaut)
+  --echange                échange interprète et titre (remplace, renomme)
+  --oui                    renomme ou annule sans poser la question
+  -h, --help               affiche cette aide
+  -V, --version            affiche la version
+
+La liste donne, pour chaque fichier, son nom (fileName), le nom proposé
+(finalName), le dossier où un renommage l&apos;enverrait aujourd&apos;hui (destination :
+final, doublon, TailleDifferente, ou reste s&apos;il resterait dans le répertoire)
+et les octets exacts de son nom en base64 (rawName). En tsv, les tabulations,
+retours à la ligne et barres obliques inverses des noms s&apos;écrivent \t, \n, \r
+et \\.
+
+Chaque renommage est noté, avant chaque déplacement, dans le fichier caché
+.tunabel-journal du répertoire : « annule » s&apos;en sert, même après un
+renommage interrompu. Un fichier déplacé, modifié ou remplacé depuis, ou dont
+l&apos;ancien nom est pris, reste où il est.
+
+Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des
+fichiers sont restés dans le répertoire (ou que le renommage a été refusé),
+quand « annule » en laisse où le renommage les avait mis ou n&apos;a rien à
+annuler, 2 pour une commande incorrecte, un répertoire illisible ou une liste
+qui n&apos;a pas pu être écrite, 130 ou 143 quand SIGINT ou SIGTERM a interrompu
+un renommage (le déplacement en cours s&apos;achève et le bilan est écrit).
+</source>
+        <translation>Usage: tunabel-cli COMMAND FOLDER [OPTIONS]
+
+Renames the karaoke files (.kar) of a folder after their @T tags, like
+Tunabel&apos;s window, and moves them into final, doublon or TailleDifferente.
+
+Commands:
+  scan FOLDER              lists the files and the name proposed for each
+  remplace FOLDER          lists after a &quot;Replace&quot; on every row
+                           (dry run: nothing is moved)
+  echange FOLDER           lists after a &quot;Swap&quot; on every row
+                           (dry run: nothing is moved)
+  renomme FOLDER           applies the given edits, in order, then moves
+                           the files and lists what is left
+  annule FOLDER            gives the files of the last renaming not yet
+                           undone their old names back, then lists the folder
+
+Options:
+  --ignorer-renommes       skips the files whose name holds &quot;-&quot;
+  --format tsv|json        format of the list (tsv by default)
+  --mode commence|exact|efface
+                           replacement mode (&quot;Starts with&quot;, &quot;Exact&quot;,
+                           &quot;Erase&quot;); starts a new edit
+  --motif1 TEXT            Pattern 1 (&quot;*&quot; separates the bound of &quot;Erase&quot;)
+  --motif2 TEXT            Pattern 2 (empty by default)
+  --echange                swaps performer and title (remplace, renomme)
+  --oui                    renames or undoes without asking
+  -h, --help               shows this help
+  -V, --version            shows the version
+
+The list gives, for each file, its name (fileName), the proposed name
+(finalName), the folder a renaming would send it to today (destination:
+final, doublon, TailleDifferente, or reste if it would stay in the folder)
+and the exact bytes of its name in base64 (rawName). In tsv, tabs, line
+breaks and backslashes in names are written \t, \n, \r and \\.
+
+Every renaming is written down, before each move, in the folder&apos;s hidden
+file .tunabel-journal: &quot;annule&quot; reads it, even after an interrupted
+renaming. A file moved, changed or replaced since, or whose old name is
+taken, stays where it is.
+
+Exit status: 0 when everything asked for is done, 1 when files stayed in
+the folder (or the renaming was refused), when &quot;annule&quot; leaves some where
+the renaming put them or has nothing to undo, 2 for a wrong command, an
+unreadable folder or a list that could not be written, 130 or 143 when
+SIGINT or SIGTERM interrupted a renaming (the move in progress ends and
+the summary is written).
+</translation>
     </message>
 </context>
 </TS>

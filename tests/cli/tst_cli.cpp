@@ -6,6 +6,7 @@
 #include "rename.h"
 #include "scan.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,6 +73,9 @@ private slots:
     void renameWithOui();
     void confirmation_data();
     void confirmation();
+    void undo_data();
+    void undo();
+    void renameStopsWithoutItsJournal();
     void badUsage_data();
     void badUsage();
     void helpAndVersion_data();
@@ -387,6 +391,99 @@ void TestCli::confirmation()
     }
 }
 
+void TestCli::undo_data()
+{
+    QTest::addColumn<bool>("renamedFirst");
+    QTest::addColumn<QByteArray>("afterRename"); // a file written under an old name meanwhile
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("back");
+
+    QTest::newRow("everything back") << true << QByteArray() << QStringList{"--oui"} << QByteArray() << 0
+                                     << "4 fichier(s) remis à leur ancien nom, 0 resté(s)" << true;
+    QTest::newRow("asked/accepted") << true << QByteArray() << QStringList{} << QByteArray("o\n") << 0
+                                    << "3 depuis final\n\t1 depuis doublon\n\t0 depuis TailleDifferente" << true;
+    QTest::newRow("asked/refused") << true << QByteArray() << QStringList{} << QByteArray("non\n") << 1
+                                   << "Annulation abandonnée : aucun fichier n'a été déplacé." << false;
+    QTest::newRow("old name taken since") << true << QByteArray("a.kar") << QStringList{"--oui"} << QByteArray() << 1
+                                          << "resté : final/Adele - Hello.kar (ancien nom « a.kar ») : "
+                                             "son ancien nom est pris" << false;
+    QTest::newRow("nothing to undo") << false << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
+                                     << "Aucun renommage à annuler dans « DIR/ ».\n" << false;
+}
+
+void TestCli::undo()
+{
+    QFETCH(bool, renamedFirst);
+    QFETCH(QByteArray, afterRename);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(bool, back);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.path();
+    // A copy, a song of the same size with other bytes, a credit line.
+    QVERIFY(WriteFile(path, "a.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "b.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(path, "c.kar", Song("Hello", "ADELE", 200)));
+    QVERIFY(WriteFile(path, "d.kar", Song("Smells Like Teen Spirit", "Karaoked by Ken")));
+    const auto before = Snapshot(path);
+    if (renamedFirst)
+        QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
+    if (!afterRename.isEmpty())
+        QVERIFY(WriteFile(path, afterRename.toStdString(), "written since"));
+    const auto renamed = Snapshot(path);
+
+    const Outcome outcome = RunCli(QStringList{"annule", Dir(dir)} + options, answer);
+
+    QCOMPARE(outcome.exitCode, exitCode);
+    said.replace(QStringLiteral("DIR"), Dir(dir));
+    QVERIFY2(QString::fromUtf8(outcome.err).contains(said), outcome.err.constData());
+    auto after = Snapshot(path);
+    after.erase({".tunabel-journal", off_t(QFileInfo(QString::fromStdString(path + "/.tunabel-journal")).size())});
+    if (back) {
+        QCOMPARE(after, before);
+        // The catalogue after the rescan, as "renomme" prints it.
+        bool ok = false;
+        const QList<Listed> rows = Parse(outcome.out, "tsv", &ok);
+        QVERIFY(ok);
+        QCOMPARE(rows.size(), 4);
+    } else if (exitCode == 1 && !afterRename.isEmpty()) {
+        // Everything else came back; the file under the new name stays beside the newcomer.
+        QVERIFY(Exists(path + "/final/Adele - Hello.kar"));
+        QCOMPARE(ReadFile(path, "a.kar"), QByteArray("written since"));
+        QCOMPARE(ReadFile(path, "b.kar"), Song("Hello", "Adele", 200));
+    } else {
+        auto unchanged = renamed;
+        unchanged.erase({".tunabel-journal", off_t(QFileInfo(QString::fromStdString(path + "/.tunabel-journal")).size())});
+        QCOMPARE(after, unchanged);
+        QCOMPARE(outcome.out, QByteArray());
+    }
+}
+
+void TestCli::renameStopsWithoutItsJournal()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    // Something that is no file holds the journal's name.
+    QCOMPARE(::mkdir((dir.path() + "/.tunabel-journal").c_str(), 0755), 0);
+    const auto before = Snapshot(dir.path());
+
+    const Outcome outcome = RunCli({"renomme", Dir(dir), "--oui"});
+
+    QCOMPARE(outcome.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(outcome.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Le journal des renommages (.tunabel-journal) ne peut pas être écrit")),
+             qPrintable(lines[1]));
+    QCOMPARE(Snapshot(dir.path()), before);
+}
+
 void TestCli::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -410,6 +507,11 @@ void TestCli::badUsage_data()
                                    << "impossible de lire le répertoire « DIR/absent » : ce répertoire n'existe pas";
     QTest::newRow("folder/absent, renaming") << QStringList{"renomme", "DIR/absent", "--oui"}
                                              << "« DIR/absent » : ce répertoire n'existe pas";
+    QTest::newRow("annule/edits") << QStringList{"annule", "DIR", "--mode", "exact", "--motif1", "x"}
+                                  << "option inconnue pour « annule » : --mode";
+    QTest::newRow("annule/no folder") << QStringList{"annule", "--oui"} << "répertoire manquant pour « annule »";
+    QTest::newRow("annule/folder absent") << QStringList{"annule", "DIR/absent", "--oui"}
+                                          << "« DIR/absent » : ce répertoire n'existe pas";
     QTest::newRow("folder/a file") << QStringList{"echange", "DIR/a.kar"}
                                    << "« DIR/a.kar » : ce n'est pas un répertoire";
     // Said in French too, not in the system's English.
@@ -671,7 +773,7 @@ void TestCli::stoppedBySignal()
     for (const auto &[name, size] : Snapshot(dir.path())) {
         if (name.rfind("final/", 0) == 0)
             inFinal.insert(name);
-        else if (name != "final" && name != "doublon" && name != "TailleDifferente")
+        else if (name != "final" && name != "doublon" && name != "TailleDifferente" && name != ".tunabel-journal")
             left.insert(name);
     }
     QCOMPARE(int(inFinal.size()), summary.captured(1).toInt());

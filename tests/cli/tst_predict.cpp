@@ -19,12 +19,13 @@ using namespace KarFixture;
 namespace {
 
 // A file, folder or link put in place before the run. Paths are relative to
-// the working folder; a file gets `size` bytes.
+// the working folder; a file gets `bytes`, or `size` filler bytes.
 struct Existing
 {
     enum Kind { File, Folder, Link } kind;
     std::string path;
     int size = 0;
+    QByteArray bytes = {};
 };
 
 struct SongFile
@@ -99,8 +100,9 @@ void TestPredict::forecastMatchesRun_data()
         << Scenario{{}, {adele, {"x.kar", "Song", "Band"}}, {}, {{"a.kar", Final}, {"x.kar", Final}}};
     QTest::newRow("run/same name same size then other size")
         << Scenario{{}, {adele, adeleCopy, adeleLonger}, {}, {{"a.kar", Final}, {"b.kar", Doublon}, {"c.kar", Taille}}};
-    QTest::newRow("final/taken before the run, same size")
-        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 200}}, {adele}, {}, {{"a.kar", Doublon}}};
+    const QByteArray adeleBytes = KarFixture::Song(adele.title, adele.performer, adele.size);
+    QTest::newRow("final/taken before the run by a copy")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 0, adeleBytes}}, {adele}, {}, {{"a.kar", Doublon}}};
     QTest::newRow("final/taken before the run, other size")
         << Scenario{{{Existing::File, "final/Adele - Hello.kar", 201}}, {adele}, {}, {{"a.kar", Taille}}};
     QTest::newRow("final/taken by a folder")
@@ -108,7 +110,7 @@ void TestPredict::forecastMatchesRun_data()
     QTest::newRow("final/taken by a dangling link")
         << Scenario{{{Existing::Link, "final/Adele - Hello.kar"}}, {adele}, {}, {{"a.kar", Taille}}};
     QTest::newRow("doublon/old name taken there: stays")
-        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 200}, {Existing::File, "doublon/a.kar", 1}},
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 0, adeleBytes}, {Existing::File, "doublon/a.kar", 1}},
                     {adele},
                     {},
                     {{"a.kar", Stayed}}};
@@ -171,7 +173,7 @@ void TestPredict::forecastMatchesRun()
             ::mkdir((workDir + entry.path.substr(0, slash)).c_str(), 0755);
         switch (entry.kind) {
         case Existing::File:
-            QVERIFY(WriteFile(workDir, entry.path, QByteArray(entry.size, 'z')));
+            QVERIFY(WriteFile(workDir, entry.path, entry.bytes.isEmpty() ? QByteArray(entry.size, 'z') : entry.bytes));
             break;
         case Existing::Folder:
             QCOMPARE(::mkdir(path.c_str(), 0755), 0);

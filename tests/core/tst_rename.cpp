@@ -173,26 +173,38 @@ void TestRename::routing()
         QVERIFY(Exists(dir.workDir() + folder));
 }
 
+// The same arrangement with one word changed in the lyrics: the same tags
+// and the same size, other bytes.
+QByteArray Sung(const QByteArray &lyric)
+{
+    return KarFile({"@THello", "@TAdele", "@LKaraoked by Ken", lyric}, 400);
+}
+
 void TestRename::sameNameTwiceInOneRun_data()
 {
-    QTest::addColumn<bool>("sameSize");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
     QTest::addColumn<QByteArray>("secondPath");
-    QTest::newRow("same size") << true << QByteArray("doublon/b.kar");
-    QTest::newRow("other size") << false << QByteArray("TailleDifferente/b.kar");
+    QTest::newRow("same bytes") << Song("Hello", "Adele") << Song("Hello", "Adele") << QByteArray("doublon/b.kar");
+    QTest::newRow("other size") << Song("Hello", "Adele") << Song("Hello", "Adele", 500)
+                                << QByteArray("TailleDifferente/b.kar");
+    QTest::newRow("same size, other bytes") << Sung("/Hello from the other side") << Sung("/Hello from the other sida")
+                                            << QByteArray("TailleDifferente/b.kar");
 }
 
 void TestRename::sameNameTwiceInOneRun()
 {
-    QFETCH(bool, sameSize);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
     QFETCH(QByteArray, secondPath);
     TempDir dir;
-    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
-    QVERIFY(WriteFile(dir.path(), "b.kar", Song("Hello", "Adele", sameSize ? 0 : 500)));
+    QVERIFY(WriteFile(dir.path(), "a.kar", first));
+    QVERIFY(WriteFile(dir.path(), "b.kar", second));
     const std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
     QCOMPARE(rows.size(), std::size_t(2));
     RenameFiles(dir.workDir(), rows, {});
-    QCOMPARE(ReadFile(dir.path(), "final/Adele - Hello.kar"), Song("Hello", "Adele"));
-    QVERIFY(Exists(dir.workDir() + secondPath.toStdString()));
+    QCOMPARE(ReadFile(dir.path(), "final/Adele - Hello.kar"), first);
+    QCOMPARE(ReadFile(dir.path(), secondPath.toStdString()), second);
     QVERIFY(ScanDirectory(dir.workDir(), false).empty());
 }
 
@@ -204,9 +216,14 @@ void TestRename::existingFinalFileIsComparedNotReplaced()
     RenameFiles(dir.workDir(), ScanDirectory(dir.workDir(), false), {});
     QVERIFY(WriteFile(dir.path(), "copy.kar", Song("Hello", "Adele")));
     QVERIFY(WriteFile(dir.path(), "other.kar", Song("Hello", "Adele", 999)));
+    // As long as the first, with the same tags, and yet another file.
+    QByteArray sung = Song("Hello", "Adele");
+    sung[sung.indexOf("KARAOKE") + 1] = 'O';
+    QVERIFY(WriteFile(dir.path(), "sung.kar", sung));
     const RenameReport report = RenameFiles(dir.workDir(), ScanDirectory(dir.workDir(), false), {});
     QCOMPARE(report.Doublon, 1);
-    QCOMPARE(report.TailleDifferente, 1);
+    QCOMPARE(report.TailleDifferente, 2);
+    QCOMPARE(ReadFile(dir.path(), "TailleDifferente/sung.kar"), sung);
     QCOMPARE(ReadFile(dir.path(), "final/Adele - Hello.kar"), Song("Hello", "Adele"));
     QCOMPARE(ReadFile(dir.path(), "doublon/copy.kar"), Song("Hello", "Adele"));
     QCOMPARE(ReadFile(dir.path(), "TailleDifferente/other.kar"), Song("Hello", "Adele", 999));

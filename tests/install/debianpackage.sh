@@ -20,7 +20,9 @@ for library in libqt6widgets6 libqt6core6 libc6 libqt6svg6 qt6-qpa-plugins; do
     grep -q "$library" <<<"$depends" || fail "Depends sans $library : $depends"
 done
 [[ $(dpkg-deb --field "$deb" Maintainer) == "Mainteneurs de Tunabel <tunabel@example.org>" ]] || fail "Maintainer"
-dpkg-deb --field "$deb" Description | grep -q 'kar' || fail "Description"
+# Not a pipe: grep -q stops reading at its match, and under pipefail the
+# writer's SIGPIPE would fail the test now and then.
+grep -q 'kar' <<<"$(dpkg-deb --field "$deb" Description)" || fail "Description"
 
 dpkg-deb -x "$deb" "$work/root"
 [[ -s $work/root/usr/share/applications/org.example.Tunabel.desktop ]] || fail "le .desktop manque au paquet"

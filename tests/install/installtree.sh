@@ -26,7 +26,7 @@ grep -qx 'Exec=tunabel %f' "$desktop" || fail "Exec du fichier .desktop"
 grep -qx "Icon=$id" "$desktop" || fail "Icon du fichier .desktop"
 grep -q 'MimeType=.*inode/directory;' "$desktop" || fail "le .desktop n'ouvre pas de dossier"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable du metainfo"
-file --brief --mime-type "$icon" | grep -q 'image/svg' || fail "l'icône n'est pas un SVG"
+grep -q 'image/svg' <<<"$(file --brief --mime-type "$icon")" || fail "l'icône n'est pas un SVG"
 
 # The installed command runs, and its manual page names every command and
 # option that its help lists.

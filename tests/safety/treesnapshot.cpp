@@ -1,5 +1,7 @@
 #include "treesnapshot.h"
 
+#include "journal.h"
+
 #include <QCryptographicHash>
 
 #include <dirent.h>
@@ -96,13 +98,15 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
     QStringList &faults = outcome.faults;
     const std::string work = allowance.workDir + "/";
     const std::set<std::string> folders{work + "final", work + "doublon", work + "TailleDifferente"};
+    // The run's journal is the one entry it adds beside the files.
+    const std::string journal = work + JournalName;
 
     // The files of the work folder, by inode: a move keeps the inode.
     std::map<ino_t, std::string> workFiles;
     std::set<std::string> workPaths;
     for (const auto &[path, entry] : before) {
         if (path.size() > work.size() && path.compare(0, work.size(), work) == 0 && entry.type != S_IFDIR
-            && path.find('/', work.size()) == std::string::npos) {
+            && path.find('/', work.size()) == std::string::npos && path != journal) {
             workFiles[entry.inode] = path.substr(work.size());
             workPaths.insert(path);
         }
@@ -125,6 +129,8 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
     };
 
     for (const auto &[path, entry] : after) {
+        if (path == journal && entry.type == S_IFREG)
+            continue;
         const auto old = before.find(path);
         if (old != before.end() && old->second.inode == entry.inode && old->second.type == entry.type) {
             if (entry.type != S_IFDIR && !SameBytes(old->second, entry))
@@ -177,6 +183,8 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
 
     for (const auto &[path, entry] : before) {
         const auto now = after.find(path);
+        if (path == journal)
+            continue;
         if (!workPaths.count(path) && (now == after.end() || now->second.inode != entry.inode))
             faults << QStringLiteral("gone or replaced: %1").arg(Shown(path));
     }
@@ -192,4 +200,29 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
             faults << QStringLiteral("another program's file is gone: %1").arg(Shown(path));
     }
     return outcome;
+}
+
+QStringList TreeDifferences(const TreeSnapshot &before, const TreeSnapshot &after, const std::set<std::string> &ignored)
+{
+    QStringList differences;
+    for (const auto &[path, entry] : before) {
+        if (ignored.count(path))
+            continue;
+        const auto now = after.find(path);
+        if (now == after.end()) {
+            differences << QStringLiteral("gone: %1").arg(Shown(path));
+            continue;
+        }
+        const TreeEntry &was = entry;
+        const TreeEntry &is = now->second;
+        if (was.type != is.type || was.inode != is.inode)
+            differences << QStringLiteral("another entry: %1").arg(Shown(path));
+        else if (is.type != S_IFDIR && (!SameBytes(was, is) || was.links != is.links))
+            differences << QStringLiteral("changed: %1").arg(Shown(path));
+    }
+    for (const auto &[path, entry] : after) {
+        if (!ignored.count(path) && !before.count(path))
+            differences << QStringLiteral("appeared: %1").arg(Shown(path));
+    }
+    return differences;
 }

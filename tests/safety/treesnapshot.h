@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 // One entry of a folder tree as lstat and a full read see it.
@@ -53,3 +54,9 @@ struct RunOutcome
 // last two), or under a second name it already had before the run; every
 // other entry is untouched; nothing else has appeared.
 RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &after, const RunAllowance &allowance);
+
+// Every difference between two trees, one line each: an entry that appeared,
+// went, or is not the same (kind, inode, link count, bytes; a folder by its
+// kind and inode alone). Paths in `ignored` are left out.
+QStringList TreeDifferences(const TreeSnapshot &before, const TreeSnapshot &after,
+                            const std::set<std::string> &ignored = {});

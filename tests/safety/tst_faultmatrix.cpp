@@ -76,9 +76,12 @@ void TestFaultMatrix::run_data()
     const QString longName(300, QLatin1Char('x'));
     const QString e = QStringLiteral("é");
 
-    QTest::newRow("taken/final/same size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
+    QTest::newRow("taken/final/same bytes")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
                     .expected = {{"a.kar", "doublon/a.kar"}}};
+    QTest::newRow("taken/final/same size, other bytes")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     QTest::newRow("taken/final/other size")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(301)}},
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
@@ -112,11 +115,15 @@ void TestFaultMatrix::run_data()
     QTest::newRow("clash/by hand")
         << Scenario{.files = {{"a.kar", Song(300, "Un")}, {"b.kar", Song(300, "Deux")}},
                     .edits = {{"a.kar", "Pareil"}, {"b.kar", "Pareil"}},
-                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "doublon/b.kar"}}};
+                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "TailleDifferente/b.kar"}}};
 
     QTest::newRow("race/target written after the scan")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .afterScan = {{"final/A - T.kar", Song(300, "intrus")}},
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("race/copy written after the scan")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .afterScan = {{"final/A - T.kar", Song(300)}},
                     .expected = {{"a.kar", "doublon/a.kar"}}};
     QTest::newRow("race/target written at the move")
         << Scenario{.files = {{"a.kar", Song(300)}}, .racer = Racer::CreatesTarget,
@@ -250,9 +257,15 @@ void TestFaultMatrix::run_data()
     QTest::newRow("second name/a copy is a duplicate")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
                     .expected = {{"a.kar", "doublon/a.kar"}}};
+    // A folder whose absence cannot be checked is not made: the journal could
+    // not say whether the run made it. The copy has nowhere to go.
     QTest::newRow("folders/lookups fail")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = {.statErrno = EIO},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EIO}};
+    QTest::newRow("folders/lookups fail/folders there")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", {}, Kind::Folder},
+                              {"TailleDifferente", {}, Kind::Folder}},
+                    .faults = {.statErrno = EIO}, .expected = {{"a.kar", "doublon/a.kar"}}};
 
     QTest::newRow("names/too long")
         << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", longName}},

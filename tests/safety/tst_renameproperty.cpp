@@ -6,11 +6,14 @@
 
 #include "karfixture.h"
 #include "runfixture.h"
+#include "undo.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -191,6 +194,7 @@ QStringList TestRenameProperty::round(quint64 seed)
 
     QStringList failures;
     const int runs = dice.chance(30) ? 2 : 1;
+    TreeSnapshot untouched;
     for (int run = 0; run < runs && failures.isEmpty(); ++run) {
         std::map<std::string, QString> edits;
         std::vector<std::string> selected;
@@ -207,6 +211,8 @@ QStringList TestRenameProperty::round(quint64 seed)
 
         const RunOutcome outcome = fixture.run(edits, selected, std::move(plan), skipRenamed);
         failures << outcome.faults;
+        if (run == 0)
+            untouched = fixture.before;
 
         // Only the rows the run was given move, and it says truly where.
         RenameReport found;
@@ -216,20 +222,22 @@ QStringList TestRenameProperty::round(quint64 seed)
                 failures << QStringLiteral("moved without being asked: %1").arg(QString::fromStdString(where));
             if (!target)
                 continue;
-            // "doublon" only beside a file of the same size under its name in
-            // "final"; "TailleDifferente" never beside one that was there
-            // before the run.
+            // "doublon" only beside a file with the same bytes under its name
+            // in "final"; "TailleDifferente" never beside such a copy that
+            // was there before the run.
             const auto finalName = fixture.finalNames.find(name);
             const std::string twinPath = finalName == fixture.finalNames.end() ? std::string()
                                                                              : "work/final/" + finalName->second;
             const auto now = fixture.after.find("work/" + where);
             if (now == fixture.after.end())
                 continue; // out of bounds, reported by the tree check
-            const off_t size = now->second.size;
-            const auto twinAfter = fixture.after.find(twinPath);
-            const auto twinBefore = fixture.before.find(twinPath);
-            const bool twin = twinAfter != fixture.after.end() && twinAfter->second.size == size;
-            const bool earlyTwin = twin && twinBefore != fixture.before.end() && twinBefore->second.size == size;
+            const auto sameBytes = [&](const TreeSnapshot &tree) {
+                const auto found = tree.find(twinPath);
+                return found != tree.end() && found->second.type == S_IFREG
+                    && found->second.size == now->second.size && found->second.sha256 == now->second.sha256;
+            };
+            const bool twin = sameBytes(fixture.after);
+            const bool earlyTwin = twin && sameBytes(fixture.before);
             if (where.rfind("final/", 0) == 0) {
                 ++found.Final;
             } else if (where.rfind("doublon/", 0) == 0) {
@@ -258,6 +266,20 @@ QStringList TestRenameProperty::round(quint64 seed)
             failures << QStringLiteral("causes given for %1 files, %2 stayed, %3 vanished")
                             .arg(kept).arg(said.Stayed).arg(said.Vanished);
     }
+    if (!failures.isEmpty())
+        return failures;
+
+    // Whatever the faults did to the runs, undoing them all, newest first,
+    // gives the tree back as it was, inodes included.
+    for (int run = 0; run < runs; ++run) {
+        const UndoReport undone = UndoLastRun(fixture.work() + "/");
+        if (!undone.Found || !undone.Stayed.empty() || !undone.JournalError.isEmpty())
+            failures << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.Stayed.size());
+    }
+    if (UndoLastRun(fixture.work() + "/").Found)
+        failures << QStringLiteral("a run left to undo after undoing them all");
+    for (const QString &difference : TreeDifferences(untouched, TakeSnapshot(root.path()), {"work/" + std::string(JournalName)}))
+        failures << QStringLiteral("after undo, %1").arg(difference);
     return failures;
 }
 

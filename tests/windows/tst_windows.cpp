@@ -8,7 +8,9 @@
 #include "tfrmapropos.h"
 #include "tfrmmain.h"
 #include "tfrmmodif.h"
+#include "undo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -258,6 +261,7 @@ private slots:
     void patternAndExchange();
     void renameAfterConfirmation();
     void renameProblemsAreSaid();
+    void undoTheLastRename();
     void sortByEachColumn();
     void editDialog();
     void helpAndAbout();
@@ -787,6 +791,76 @@ void TestWindows::renameProblemsAreSaid()
              qPrintable(text));
     QCOMPARE(listedMeanwhile, QStringList{"b.kar"});
     QCOMPARE(ReadFile(dir + "/doublon", "b.kar"), QByteArray("plus ancien"));
+}
+
+void TestWindows::undoTheLastRename()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    auto *undo = program.frmMain.findChild<QAction *>(QStringLiteral("actAnnuler"));
+    QVERIFY(undo);
+    QCOMPARE(undo->text(), QStringLiteral("Annuler le dernier renommage"));
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    QVERIFY(!undo->isEnabled());
+    QLabel *bilan = program.control<QLabel>("lblBilan");
+
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    // Said in the window, without a box, until the next operation.
+    QCOMPARE(bilan->text(), QStringLiteral("Renommage : 4 dans final, 0 dans doublon, 0 dans TailleDifferente, "
+                                           "0 resté(s). Ctrl+Z annule ce renommage."));
+    QVERIFY(bilan->isVisible());
+    QVERIFY(bilan->geometry().bottom() < program.frmMain.height());
+    QVERIFY(bilan->fontMetrics().horizontalAdvance(bilan->text()) <= bilan->width());
+    QVERIFY(undo->isEnabled());
+
+    // The list's context menu offers it.
+    bool offered = false;
+    QTimer::singleShot(50, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            offered = menu->actions().contains(undo);
+            menu->close();
+        }
+    });
+    emit program.list()->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(offered);
+
+    // Meanwhile a new file took an old name: it stays, and so does the file
+    // that had that name.
+    QVERIFY(WriteFile(dir, "alpha.kar", "arrived since"));
+    QString question;
+    OnModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Confirmez l'annulation du renommage"));
+        question = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(question.contains(QStringLiteral("3 fichier(s) reviendront")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("1 fichier(s) resteront")), qPrintable(question));
+    QCOMPARE(question, UndoQuestionText(PreviewUndo(dir + "/"), DisplayName(dir + "/")));
+    // Cancelled: nothing moved.
+    QVERIFY(!ReadFile(dir + "/final", "Yves - B.kar").isNull());
+
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"}));
+    QCOMPARE(ReadFile(dir, "alpha.kar"), QByteArray("arrived since"));
+    QCOMPARE(ReadFile(dir, "bravo.kar"), Song("B", "Yves"));
+    QCOMPARE(ReadFile(dir + "/final", "Zoe - A.kar"), Song("A", "Zoe"));
+    QCOMPARE(bilan->text(), QStringLiteral("Annulation : 3 fichier(s) remis à leur ancien nom, "
+                                           "1 resté(s) où le renommage les avait mis."));
+    QVERIFY(!undo->isEnabled());
+
+    program.click("btExtraction");
+    QCOMPARE(bilan->text(), QString());
 }
 
 void TestWindows::sortByEachColumn()

@@ -1,0 +1,216 @@
+#include "undo.h"
+
+#include "errortext.h"
+
+#include "fsops.h"
+#include "progress.h"
+#include "rename.h"
+#include "uniquefd.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+
+const JournalRun *LastRunToUndo(const std::vector<JournalRun> &runs)
+{
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (!run->Undone)
+            return &*run;
+    }
+    return nullptr;
+}
+
+bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr)
+{
+    struct stat st{};
+    const bool found = dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool same = found && IdentityOf(st) == identity;
+    if (somethingElse)
+        *somethingElse = found && !same;
+    return same;
+}
+
+std::string KeyOf(const JournalMove &move)
+{
+    return move.From + '\0' + std::to_string(move.Identity.Dev) + ':' + std::to_string(move.Identity.Ino);
+}
+
+// The run's folders, open, in the work folder.
+class RunFolderFds
+{
+public:
+    explicit RunFolderFds(int workFd)
+        : m_final(OpenFolder(workFd, FinalFolder))
+        , m_doublon(OpenFolder(workFd, DoublonFolder))
+        , m_taille(OpenFolder(workFd, TailleDifferenteFolder))
+    {
+    }
+    int fd(const std::string &folder) const
+    {
+        if (folder == FinalFolder)
+            return m_final.get();
+        if (folder == DoublonFolder)
+            return m_doublon.get();
+        return m_taille.get();
+    }
+
+private:
+    UniqueFd m_final;
+    UniqueFd m_doublon;
+    UniqueFd m_taille;
+};
+
+void CountBack(UndoReport &report, const std::string &folder)
+{
+    if (folder == FinalFolder)
+        ++report.FromFinal;
+    else if (folder == DoublonFolder)
+        ++report.FromDoublon;
+    else
+        ++report.FromTailleDifferente;
+}
+
+UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
+{
+    UndoReport report;
+    const std::vector<JournalRun> runs = ReadJournal(workDir);
+    const JournalRun *run = LastRunToUndo(runs);
+    if (!run)
+        return report;
+    report.Found = true;
+    report.RunId = run->Id;
+    report.At = run->At;
+    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!work)
+        return report;
+    const RunFolderFds folders(work.get());
+
+    // A file may have two records (into "final", then, when that failed,
+    // into "doublon" or "TailleDifferente"): the newest one that finds it
+    // settles it.
+    std::unordered_set<std::string> settled;
+    std::unordered_map<std::string, JournalStay> lost;
+    std::vector<std::string> lostOrder;
+    const auto stay = [&](const JournalMove &move, const QString &why) {
+        report.Stayed.push_back({move, why});
+    };
+
+    if (progress)
+        progress->setMaximum(int(run->Moves.size()));
+    int done = 0;
+    for (auto move = run->Moves.rbegin(); move != run->Moves.rend(); ++move) {
+        if (progress)
+            progress->setPosition(++done);
+        const std::string key = KeyOf(*move);
+        if (settled.count(key))
+            continue;
+        const int dir = folders.fd(move->Folder);
+        bool replaced = false;
+        if (Holds(dir, move->Name, move->Identity, &replaced)) {
+            settled.insert(key);
+            int error = 0;
+            if (!apply) {
+                bool taken = false;
+                Holds(work.get(), move->From, move->Identity, &taken);
+                error = taken ? EEXIST : 0;
+            } else {
+                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str());
+                // A move cut between its link and its unlink left the file
+                // under both names: dropping the new one is enough.
+                if (error == EEXIST && Holds(work.get(), move->From, move->Identity))
+                    error = CurrentFsOps().unlinkat(dir, move->Name.c_str(), 0) == 0 ? 0 : errno;
+            }
+            if (error == 0)
+                CountBack(report, move->Folder);
+            else if (error == EEXIST)
+                stay(*move, QCoreApplication::translate("Undo", "son ancien nom est pris par un autre fichier"));
+            else
+                stay(*move, QCoreApplication::translate("Undo", "le déplacement a échoué : %1").arg(ErrorText(error)));
+            continue;
+        }
+        // Never moved, or back already.
+        if (Holds(work.get(), move->From, move->Identity)) {
+            settled.insert(key);
+            continue;
+        }
+        // Not where this record put it: an older record of the same file
+        // may still find it.
+        if (lost.count(key))
+            continue;
+        lost.emplace(key, JournalStay{*move, replaced ? QCoreApplication::translate("Undo", "il a été modifié ou remplacé depuis le renommage")
+                                                      : QCoreApplication::translate("Undo", "il a été déplacé ou supprimé depuis le renommage")});
+        lostOrder.push_back(key);
+    }
+    for (const std::string &key : lostOrder) {
+        if (!settled.count(key))
+            report.Stayed.push_back(lost.at(key));
+    }
+    if (!apply)
+        return report;
+
+    // Only an empty folder can be removed: whatever is left in it stays.
+    for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
+        CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
+    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed))
+        report.JournalError = QCoreApplication::translate("Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
+                                  .arg(QString::fromLatin1(JournalName));
+    return report;
+}
+
+} // namespace
+
+bool HasRunToUndo(const std::string &workDir)
+{
+    return LastRunToUndo(ReadJournal(workDir, false)) != nullptr;
+}
+
+UndoReport PreviewUndo(const std::string &workDir)
+{
+    return Undo(workDir, false, nullptr);
+}
+
+UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
+{
+    return Undo(workDir, true, progress);
+}
+
+QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
+{
+    const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
+    QString text = QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
+                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : preview.At);
+    text += QLatin1String("\n");
+    text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(workDir);
+    text += QLatin1String("\n\n");
+    text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
+    text += QLatin1String("\n\t");
+    text += QCoreApplication::translate("Undo", "%1 depuis final").arg(preview.FromFinal);
+    text += QLatin1String("\n\t");
+    text += QCoreApplication::translate("Undo", "%1 depuis doublon").arg(preview.FromDoublon);
+    text += QLatin1String("\n\t");
+    text += QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(preview.FromTailleDifferente);
+    if (!preview.Stayed.empty()) {
+        text += QLatin1String("\n\n");
+        text += QCoreApplication::translate("Undo", "%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
+                   "ou leur ancien nom est pris.")
+                    .arg(preview.Stayed.size());
+    }
+    return text;
+}
+
+QString UndoSummaryText(const UndoReport &report)
+{
+    return QCoreApplication::translate("Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
+        .arg(report.back())
+        .arg(report.Stayed.size());
+}

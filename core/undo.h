@@ -1,0 +1,52 @@
+#pragma once
+
+#include "journal.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class ProgressSink;
+
+// What undoing the last renaming run of a folder does, or would do.
+struct UndoReport
+{
+    // Whether the journal holds a run to undo at all.
+    bool Found = false;
+    std::string RunId;
+    QString At; // when the run started, UTC
+    // Files back (or that would come back) under their old names, by the
+    // folder the run had put them in.
+    int FromFinal = 0;
+    int FromDoublon = 0;
+    int FromTailleDifferente = 0;
+    // Files left where they are, and why.
+    std::vector<JournalStay> Stayed;
+    // Set when the run could not be marked undone in the journal.
+    QString JournalError;
+
+    int back() const { return FromFinal + FromDoublon + FromTailleDifferente; }
+};
+
+// Whether the journal of workDir holds a run not yet undone.
+bool HasRunToUndo(const std::string &workDir);
+
+// What UndoLastRun would do now, without changing anything.
+UndoReport PreviewUndo(const std::string &workDir);
+
+// Takes back the most recent run of workDir not yet undone: every file the
+// run moved goes back to its old name, newest move first, with the same
+// no-replace move, and only while the entry where the run put it is still
+// that same file (device and inode). A file moved, removed or replaced since,
+// or whose old name is now taken, stays where it is. The folders the run
+// created are removed when they are empty. The run is then marked undone in
+// the journal, with what stayed and why.
+UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr);
+
+// The question asked before an undo: when the run was, how many files come
+// back from which folder, how many stay. Line breaks are "\n".
+QString UndoQuestionText(const UndoReport &preview, const QString &workDir);
+
+// One line saying what an undo did.
+QString UndoSummaryText(const UndoReport &report);

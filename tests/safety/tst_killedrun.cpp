@@ -1,0 +1,173 @@
+// A renaming run killed (SIGKILL) at any point in a child process can be
+// undone completely afterwards: every move that happened was journaled
+// before it happened, so the folder comes back exactly as it was.
+
+#include "faultinjection.h"
+#include "journal.h"
+#include "karfixture.h"
+#include "rename.h"
+#include "scan.h"
+#include "treesnapshot.h"
+#include "undo.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace KarFixture;
+
+namespace {
+
+// Where the child kills itself: before the n-th call of a kind (counted from
+// 0), or after a delay the parent chooses.
+enum class KillAt { Move, MoveOutOfFinal, Unlink, Timer };
+
+struct Plan
+{
+    KillAt at = KillAt::Move;
+    int count = 0;
+    bool linkWay = false;
+};
+
+// Groups of a song, its copy and the same song with one lyric changed (same
+// size), so that a run goes to all three folders; a Latin-1 name, capitals,
+// a credit line, both halves in one tag.
+bool FillFolder(const std::string &work)
+{
+    bool ok = true;
+    for (int group = 0; group < 12; ++group) {
+        const QByteArray n = QByteArray::number(group);
+        const QByteArray song = KarFile({"@TTitre " + n, "@TARTISTE", "@LKaraoked by Ken", "/la la " + n}, 500);
+        const QByteArray sung = KarFile({"@TTitre " + n, "@TARTISTE", "@LKaraoked by Ken", "/lo la " + n}, 500);
+        ok = WriteFile(work, "chanson " + n.toStdString() + ".kar", song) && ok;
+        ok = WriteFile(work, "chanson " + n.toStdString() + " copie.KAR", song) && ok;
+        ok = WriteFile(work, "chanson " + n.toStdString() + " live.kar", sung) && ok;
+    }
+    ok = WriteFile(work, "caf\xE9.kar", Song("Caf\x82", "Edith", 300)) && ok;
+    ok = WriteFile(work, "beatles.kar", Song("Let It Be - The Beatles", "", 300)) && ok;
+    ok = WriteFile(work, "notes.txt", "pas un karaoke") && ok;
+    return ok;
+}
+
+enum class Ending { NotRun, Killed, Finished };
+
+// Runs the rename in a child that kills itself as planned (or is killed by
+// the parent after `delayUs`).
+Ending RunAndKill(const std::string &workDir, const std::vector<FileRow> &rows, const Plan &plan, int delayUs)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return Ending::NotRun;
+    if (child == 0) {
+        int calls = 0;
+        const auto countdown = [&](bool counted) {
+            if (counted && calls++ == plan.count)
+                ::raise(SIGKILL);
+        };
+        FaultPlan faults;
+        faults.renameErrno = plan.linkWay ? EINVAL : 0;
+        faults.beforeMove = [&](int dirFd, const char *) {
+            countdown(plan.at == KillAt::Move
+                      || (plan.at == KillAt::MoveOutOfFinal && FolderName(dirFd) != FinalFolder));
+        };
+        faults.beforeUnlink = [&](int, const char *) { countdown(plan.at == KillAt::Unlink); };
+        FaultInjection injection(faults);
+        RenameFiles(workDir, rows, {});
+        ::_exit(0);
+    }
+    if (plan.at == KillAt::Timer) {
+        ::usleep(useconds_t(delayUs));
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return Ending::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ending::Finished : Ending::NotRun;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Plan)
+Q_DECLARE_METATYPE(Ending)
+
+class TestKilledRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedThenUndone_data();
+    void killedThenUndone();
+
+private:
+    QString round(const Plan &plan, int delayUs, Ending *ending = nullptr);
+};
+
+QString TestKilledRun::round(const Plan &plan, int delayUs, Ending *ending)
+{
+    TempDir root;
+    const std::string work = root.path() + "/work";
+    ::mkdir(work.c_str(), 0755);
+    if (!FillFolder(work))
+        return QStringLiteral("fixture not written");
+    const std::vector<FileRow> rows = ScanDirectory(work + "/", false);
+    const TreeSnapshot before = TakeSnapshot(root.path());
+    const Ending ended = RunAndKill(work + "/", rows, plan, delayUs);
+    if (ending)
+        *ending = ended;
+    if (ended == Ending::NotRun)
+        return QStringLiteral("the child did not run");
+    const std::set<std::string> journal{"work/" + std::string(JournalName)};
+
+    const UndoReport undone = UndoLastRun(work + "/");
+
+    QStringList problems = TreeDifferences(before, TakeSnapshot(root.path()), journal);
+    for (const JournalStay &stay : undone.Stayed)
+        problems << QStringLiteral("stayed: %1/%2 (%3)").arg(QString::fromStdString(stay.Move.Folder),
+                                                             QString::fromStdString(stay.Move.Name), stay.Why);
+    if (HasRunToUndo(work + "/"))
+        problems << QStringLiteral("a run is left to undo");
+    return problems.join(QLatin1Char('\n'));
+}
+
+void TestKilledRun::killedThenUndone_data()
+{
+    QTest::addColumn<Plan>("plan");
+    for (int count : {0, 1, 2, 7, 20, 37})
+        QTest::newRow(qPrintable(QStringLiteral("before move %1").arg(count))) << Plan{KillAt::Move, count};
+    for (int count : {0, 5, 12, 23})
+        QTest::newRow(qPrintable(QStringLiteral("before move %1 out of final").arg(count)))
+            << Plan{KillAt::MoveOutOfFinal, count};
+    for (int count : {0, 4, 30})
+        QTest::newRow(qPrintable(QStringLiteral("link way/before move %1").arg(count))) << Plan{KillAt::Move, count, true};
+    // Linked into the new place, old name not yet removed: two names.
+    for (int count : {0, 9, 25})
+        QTest::newRow(qPrintable(QStringLiteral("link way/between link and unlink %1").arg(count)))
+            << Plan{KillAt::Unlink, count, true};
+}
+
+void TestKilledRun::killedThenUndone()
+{
+    QFETCH(Plan, plan);
+    Ending ending = Ending::NotRun;
+    const QString problems = round(plan, 0, &ending);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(ending == Ending::Killed);
+
+    // And at moments nobody chose: a kill from outside after a random delay.
+    QRandomGenerator random = QRandomGenerator::securelySeeded();
+    for (int i = 0; i < 3; ++i) {
+        const int delayUs = int(random.bounded(4000u));
+        const QString timed = round({KillAt::Timer, 0, plan.linkWay}, delayUs);
+        QVERIFY2(timed.isEmpty(), qPrintable(QStringLiteral("killed after %1 us:\n%2").arg(delayUs).arg(timed)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKilledRun)
+#include "tst_killedrun.moc"

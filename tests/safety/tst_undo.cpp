@@ -1,0 +1,491 @@
+// Undoing renaming runs: the folder comes back exactly as it was (names,
+// bytes, inodes), whatever the user did since, whatever happened to the
+// journal, and a run whose journal cannot be written moves nothing unjournaled.
+
+#include "faultinjection.h"
+#include "journal.h"
+#include "karfixture.h"
+#include "rename.h"
+#include "scan.h"
+#include "treesnapshot.h"
+#include "undo.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace KarFixture;
+
+namespace {
+
+const std::string Journal = "work/" + std::string(JournalName);
+
+// The same arrangement sung with one word changed: same tags, same size.
+QByteArray Hello(const QByteArray &lyric = "/Hello from the other side")
+{
+    return KarFile({"@THello", "@TAdele", "@LKaraoked by Ken", lyric}, 400);
+}
+
+// A folder as collections come: a copy, a song of the same size with other
+// bytes, credit lines and capitals in the tags, both halves in one tag, a
+// Latin-1 name, a leading blank; and entries that no run moves.
+class Collection
+{
+public:
+    explicit Collection(const TempDir &root)
+        : m_root(root.path())
+        , m_work(root.path() + "/work")
+    {
+        ::mkdir(m_work.c_str(), 0755);
+        ::mkdir((m_root + "/outside").c_str(), 0755);
+        ::mkdir((m_work + "/sub").c_str(), 0755);
+        const std::pair<std::string, QByteArray> files[] = {
+            {"hello.kar", Hello()},
+            {"hello (2).kar", Hello()},
+            {"hello sung.kar", Hello("/Hello from the other sida")},
+            {"nirvana.kar", Song("SMELLS LIKE TEEN SPIRIT", "by Nirvana", 300)},
+            {"beatles.KAR", Song("Let It Be - The Beatles", "", 300)},
+            {"caf\xE9.kar", Song("Caf\x82", "Edith", 300)},
+            {" lead.kar", Song("Lead", "Band", 250)},
+            {"notes.txt", "pas un karaoke"},
+            {"sub/inner.kar", Song("Dedans", "Sous-dossier", 200)},
+            {"../outside/keep.kar", Song("T", "A", 300)},
+        };
+        for (const auto &[name, bytes] : files)
+            m_ok = WriteFile(m_work, name, bytes) && m_ok;
+    }
+
+    bool ok() const { return m_ok; }
+    const std::string &root() const { return m_root; }
+    std::string workDir() const { return m_work + "/"; }
+    TreeSnapshot snapshot() const { return TakeSnapshot(m_root); }
+
+    RenameReport rename(const std::vector<std::string> &selected = {}) const
+    {
+        const std::vector<FileRow> rows = ScanDirectory(workDir(), false);
+        std::vector<int> selection;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (std::find(selected.begin(), selected.end(), rows[i].RawName) != selected.end())
+                selection.push_back(int(i));
+        }
+        return RenameFiles(workDir(), rows, selection);
+    }
+
+    QByteArray journal() const { return ReadFile(m_work, JournalName); }
+    bool setJournal(const QByteArray &bytes) const
+    {
+        ::unlink((m_work + "/" + JournalName).c_str());
+        return WriteFile(m_work, JournalName, bytes);
+    }
+
+private:
+    std::string m_root;
+    std::string m_work;
+    bool m_ok = true;
+};
+
+int Moved(const RenameReport &report)
+{
+    return report.Final + report.Doublon + report.TailleDifferente;
+}
+
+QString Differences(const TreeSnapshot &before, const TreeSnapshot &after, std::set<std::string> ignored = {})
+{
+    ignored.insert(Journal);
+    return TreeDifferences(before, after, ignored).join(QLatin1Char('\n'));
+}
+
+// The whole lines of a journal, without their line breaks.
+QList<QByteArray> Lines(const QByteArray &journal)
+{
+    QList<QByteArray> lines = journal.split('\n');
+    lines.removeLast();
+    return lines;
+}
+
+// The old name a move record speaks of.
+std::string FromOf(const QByteArray &line)
+{
+    const qsizetype at = line.indexOf("\"from\":\"") + 8;
+    return line.mid(at, line.indexOf('"', at) - at).toStdString();
+}
+
+} // namespace
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void twoRunsUndoneNewestFirst();
+    void userChangesStay_data();
+    void userChangesStay();
+    void damagedJournal_data();
+    void damagedJournal();
+    void runAfterACutJournal();
+    void oddNamesComeBack();
+    void journalThatCannotBeOpened();
+    void journalThatFillsUp();
+};
+
+void TestUndo::roundTrip_data()
+{
+    QTest::addColumn<QByteArrayList>("existing"); // "path=bytes" placed before the run
+    QTest::addColumn<QByteArrayList>("selected");
+    QTest::addColumn<int>("renameErrno");
+    QTest::addColumn<int>("doublons");
+
+    QTest::newRow("fresh folder") << QByteArrayList{} << QByteArrayList{} << 0 << 1;
+    QTest::newRow("final there already/with another song")
+        << QByteArrayList{"final/Older - Song.kar=older"} << QByteArrayList{} << 0 << 1;
+    QTest::newRow("final there already/holding a copy")
+        << QByteArrayList{"final/Adele - Hello.kar=" + Hello()} << QByteArrayList{} << 0 << 2;
+    QTest::newRow("all three there already, empty")
+        << QByteArrayList{"final/", "doublon/", "TailleDifferente/"} << QByteArrayList{} << 0 << 1;
+    QTest::newRow("selection/one row") << QByteArrayList{} << QByteArrayList{"nirvana.kar"} << 0 << 0;
+    QTest::newRow("no-replace refused/link and unlink") << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1;
+}
+
+void TestUndo::roundTrip()
+{
+    QFETCH(QByteArrayList, existing);
+    QFETCH(QByteArrayList, selected);
+    QFETCH(int, renameErrno);
+    QFETCH(int, doublons);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    for (const QByteArray &entry : existing) {
+        const QByteArray path = entry.left(entry.indexOf('=') < 0 ? entry.size() : entry.indexOf('='));
+        ::mkdir((collection.workDir() + path.left(path.indexOf('/')).toStdString()).c_str(), 0755);
+        if (!path.endsWith('/'))
+            QVERIFY(WriteFile(collection.workDir(), path.toStdString(), entry.mid(path.size() + 1)));
+    }
+    std::vector<std::string> selection;
+    for (const QByteArray &name : selected)
+        selection.push_back(name.toStdString());
+    const TreeSnapshot before = collection.snapshot();
+
+    FaultInjection faults(FaultPlan{.renameErrno = renameErrno});
+    const RenameReport report = collection.rename(selection);
+    QCOMPARE(report.Doublon, doublons);
+    QCOMPARE(report.Stayed, 0);
+    QVERIFY(report.JournalError.isEmpty());
+    QVERIFY(!Differences(before, collection.snapshot()).isEmpty());
+
+    const UndoReport preview = PreviewUndo(collection.workDir());
+    QCOMPARE(preview.FromFinal, report.Final);
+    QCOMPARE(preview.FromDoublon, report.Doublon);
+    QCOMPARE(preview.FromTailleDifferente, report.TailleDifferente);
+    const UndoReport undone = UndoLastRun(collection.workDir());
+
+    QVERIFY(undone.Found);
+    QCOMPARE(undone.back(), Moved(report));
+    QVERIFY(undone.Stayed.empty());
+    QVERIFY(undone.JournalError.isEmpty());
+    // Names, bytes and inodes as before; the folders the run made are gone,
+    // those that were there stay.
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
+void TestUndo::twoRunsUndoneNewestFirst()
+{
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+    // New arrivals: a copy of a song already in final, and a new song.
+    QVERIFY(WriteFile(collection.workDir(), "hello again.kar", Hello()));
+    QVERIFY(WriteFile(collection.workDir(), "queen.KAR", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
+    const TreeSnapshot between = collection.snapshot();
+    const RenameReport second = collection.rename();
+    QCOMPARE(second.Doublon, 1);
+    QCOMPARE(second.Final, 1);
+
+    const UndoReport newest = UndoLastRun(collection.workDir());
+    QCOMPARE(newest.back(), 2);
+    QString differences = Differences(between, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+
+    QVERIFY(HasRunToUndo(collection.workDir()));
+    QCOMPARE(PreviewUndo(collection.workDir()).back(), 7);
+    const UndoReport older = UndoLastRun(collection.workDir());
+    QCOMPARE(older.back(), 7);
+    differences = Differences(before, collection.snapshot(), {"work/hello again.kar", "work/queen.KAR"});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(!UndoLastRun(collection.workDir()).Found);
+}
+
+void TestUndo::userChangesStay_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("moved away") << "moved" << "déplacé ou supprimé";
+    QTest::newRow("removed") << "removed" << "déplacé ou supprimé";
+    QTest::newRow("replaced under its new name") << "replaced in final" << "modifié ou remplacé";
+    QTest::newRow("new file under its old name") << "new under old name" << "ancien nom est pris";
+    QTest::newRow("copy replaced in doublon") << "replaced in doublon" << "modifié ou remplacé";
+}
+
+void TestUndo::userChangesStay()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, why);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+
+    const TreeSnapshot renamed = collection.snapshot();
+    const std::string work = collection.workDir();
+    // Which of the two copies took the name in final follows the sort order:
+    // ask the tree.
+    std::string placed = "final/Adele - Hello.kar";
+    if (change == u"replaced in doublon") {
+        const auto inDoublon = renamed.lower_bound("work/doublon/");
+        QVERIFY(inDoublon != renamed.end() && inDoublon->first.rfind("work/doublon/", 0) == 0);
+        placed = inDoublon->first.substr(5);
+    }
+    std::string old;
+    for (const auto &[path, entry] : before) {
+        if (entry.inode == renamed.at("work/" + placed).inode)
+            old = path.substr(5);
+    }
+    QVERIFY(!old.empty());
+    if (change == u"moved") {
+        QCOMPARE(::rename((work + placed).c_str(), (collection.root() + "/outside/hello.kar").c_str()), 0);
+    } else if (change == u"removed") {
+        QCOMPARE(::unlink((work + placed).c_str()), 0);
+    } else if (change == u"new under old name") {
+        QVERIFY(WriteFile(work, old, "a new file under the old name"));
+    } else {
+        QCOMPARE(::unlink((work + placed).c_str()), 0);
+        QVERIFY(WriteFile(work, placed, "the user's own version"));
+    }
+    const TreeSnapshot changed = collection.snapshot();
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+
+    QCOMPARE(undone.back(), 6);
+    QCOMPARE(undone.Stayed.size(), std::size_t(1));
+    QCOMPARE(undone.Stayed[0].Move.From, old);
+    QCOMPARE(undone.Stayed[0].Move.Folder + "/" + undone.Stayed[0].Move.Name, placed);
+    QVERIFY2(undone.Stayed[0].Why.contains(why), qPrintable(undone.Stayed[0].Why));
+    // What the user left is exactly as left; everything else is as before.
+    const TreeSnapshot after = collection.snapshot();
+    const std::set<std::string> touched{"work/" + old, "work/" + placed, "outside/hello.kar"};
+    const std::string folder = "work/" + placed.substr(0, placed.find('/'));
+    for (const std::string &path : touched) {
+        QCOMPARE(after.count(path), changed.count(path));
+        if (after.count(path))
+            QCOMPARE(after.at(path).inode, changed.at(path).inode);
+    }
+    // The folder keeps what stayed in it; an empty one is removed.
+    QCOMPARE(after.count(folder), std::size_t(changed.count("work/" + placed)));
+    std::set<std::string> ignored = touched;
+    ignored.insert(folder);
+    const QString differences = Differences(before, after, ignored);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    // The stay is written down with the run marked undone.
+    const QByteArray last = Lines(collection.journal()).last();
+    QVERIFY2(last.startsWith("{\"event\":\"undone\"") && last.contains(why.toUtf8()), last.constData());
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
+void TestUndo::damagedJournal_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("oneStays");
+    QTest::newRow("cut in the middle of its last record") << "cut" << true;
+    QTest::newRow("garbage appended") << "garbage" << false;
+    QTest::newRow("a record in the middle damaged") << "middle" << true;
+    QTest::newRow("whole records naming places outside") << "outside" << false;
+}
+
+void TestUndo::damagedJournal()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, oneStays);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+    const TreeSnapshot renamed = collection.snapshot();
+
+    QByteArray journal = collection.journal();
+    const QList<QByteArray> lines = Lines(journal);
+    QVERIFY(lines.size() > 4);
+    const qsizetype idAt = lines.first().indexOf("\"run\":\"") + 7;
+    const QByteArray runId = lines.first().mid(idAt, lines.first().indexOf('"', idAt) - idAt);
+    std::string victim;
+    if (damage == u"cut") {
+        victim = FromOf(lines.last());
+        journal.chop(lines.last().size() / 2 + 1);
+    } else if (damage == u"garbage") {
+        journal += QByteArray("\x00\xff\xfe{\"event\":\"move\",\"run\":\"", 24) + runId + "\",\"from\":\"a\n\x1b[2J}}}\n{{\n";
+    } else if (damage == u"middle") {
+        // The one record of a file that went to final.
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [](const QByteArray &l) { return l.contains("\"from\":\"nirvana.kar\""); });
+        QVERIFY(line != lines.end() && line->contains("\"event\":\"move\""));
+        victim = FromOf(*line);
+        const qsizetype at = journal.indexOf(*line) + line->size() - 1;
+        journal[at] = ' '; // the closing brace
+    } else {
+        // Each names a real file by its true identity, so only the check of
+        // the names keeps undo from moving it.
+        const auto record = [&](const QByteArray &from, const QByteArray &to, const QByteArray &name,
+                                const std::string &path) {
+            struct stat st{};
+            ::lstat((collection.root() + "/" + path).c_str(), &st);
+            journal += "{\"event\":\"move\",\"run\":\"" + runId + "\",\"from\":\"" + from + "\",\"to\":\"" + to
+                       + "\",\"name\":\"" + name + "\",\"dev\":\"" + QByteArray::number(quint64(st.st_dev))
+                       + "\",\"ino\":\"" + QByteArray::number(quint64(st.st_ino)) + "\"}\n";
+        };
+        record("stolen.kar", "final", "../../outside/keep.kar", "outside/keep.kar");
+        record("stolen.kar", "..", "outside", "outside");
+        record("../stolen.kar", "final", "Adele - Hello.kar", "work/final/Adele - Hello.kar");
+        record("sub/stolen.kar", "final", "Adele - Hello.kar", "work/final/Adele - Hello.kar");
+    }
+    QVERIFY(collection.setJournal(journal));
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+
+    QVERIFY(undone.Found);
+    QCOMPARE(undone.back(), oneStays ? 6 : 7);
+    const TreeSnapshot after = collection.snapshot();
+    std::set<std::string> ignored;
+    if (oneStays) {
+        // The file of the unreadable record is left exactly where the run put it.
+        bool found = false;
+        for (const auto &[path, entry] : renamed) {
+            if (entry.inode == before.at("work/" + victim).inode && entry.type == S_IFREG) {
+                found = true;
+                QVERIFY2(after.count(path) && after.at(path).inode == entry.inode, path.c_str());
+                ignored = {"work/" + victim, path, "work/" + path.substr(5, path.find('/', 5) - 5)};
+            }
+        }
+        QVERIFY(found);
+    }
+    const QString differences = Differences(before, after, ignored);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestUndo::runAfterACutJournal()
+{
+    // A run stopped in the middle of a record (a full disk) leaves a cut
+    // line; the next run's records still start lines of their own.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    QVERIFY(collection.setJournal("{\"event\":\"start\",\"run\":\"20261215T080000Z-0000"));
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+    QCOMPARE(UndoLastRun(collection.workDir()).back(), 7);
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(collection.journal().startsWith("{\"event\":\"start\",\"run\":\"20261215T080000Z-0000\n{"));
+}
+
+void TestUndo::oddNamesComeBack()
+{
+    // Names that JSON must escape, and bytes that are not UTF-8, go into the
+    // journal and come back byte for byte.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const std::string odd[] = {"quote\"back\\slash.kar", "tab\there.kar", "new\nline.kar", "\x01\x1f.kar",
+                               "\xC3\xA9t\xC3\xA9.kar", "\xED\xA0\x80 surrogate.kar", "\xFF\xFE.kar"};
+    for (const std::string &name : odd)
+        QVERIFY(WriteFile(collection.workDir(), name, Song(QByteArray::fromStdString(name).toPercentEncoding(), "Odd")));
+    const TreeSnapshot before = collection.snapshot();
+    const RenameReport report = collection.rename();
+    QCOMPARE(Moved(report), 14);
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+
+    QCOMPARE(undone.back(), 14);
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    // One record a line, whatever the names hold.
+    for (const QByteArray &line : Lines(collection.journal()))
+        QVERIFY2(line.startsWith("{\"event\":\"") && line.endsWith('}'), line.constData());
+}
+
+void TestUndo::journalThatCannotBeOpened()
+{
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    QCOMPARE(::mkdir((collection.workDir() + JournalName).c_str(), 0755), 0);
+    const TreeSnapshot before = collection.snapshot();
+
+    const RenameReport report = collection.rename();
+
+    QCOMPARE(Moved(report), 0);
+    QCOMPARE(report.Stayed, 7);
+    QVERIFY2(report.JournalError.contains(QLatin1String(JournalName)), qPrintable(report.JournalError));
+    // Not even a folder made.
+    QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
+}
+
+void TestUndo::journalThatFillsUp()
+{
+    // A file size limit (which root cannot pass either) makes the journal's
+    // writes fail at every point of a run in turn: each run stops there, and
+    // undoing it gives the folder back, so every move made was journaled.
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit unlimited{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    qint64 full = 0;
+    {
+        TempDir root;
+        Collection collection(root);
+        collection.rename();
+        full = collection.journal().size();
+    }
+    QVERIFY(full > 0);
+    int stoppedMidway = 0;
+    for (qint64 limit = 0; limit <= full; limit += std::max<qint64>(1, full / 60)) {
+        TempDir root;
+        Collection collection(root);
+        QVERIFY(collection.ok());
+        const TreeSnapshot before = collection.snapshot();
+        struct rlimit capped = unlimited;
+        capped.rlim_cur = rlim_t(limit);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+        const RenameReport report = collection.rename();
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+        QCOMPARE(Moved(report) + report.Stayed, 7);
+        if (report.JournalError.isEmpty()) {
+            QCOMPARE(report.Stayed, 0);
+            continue;
+        }
+        QVERIFY(report.Stayed > 0);
+        if (Moved(report) > 0)
+            ++stoppedMidway;
+        const UndoReport undone = UndoLastRun(collection.workDir());
+        QCOMPARE(undone.back(), Moved(report));
+        const QString differences = Differences(before, collection.snapshot());
+        QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("limit %1:\n%2").arg(limit).arg(differences)));
+    }
+    ::signal(SIGXFSZ, previousHandler);
+    QVERIFY(stoppedMidway > 0);
+}
+
+QTEST_GUILESS_MAIN(TestUndo)
+#include "tst_undo.moc"

@@ -1,5 +1,7 @@
 #include "catalogueprinter.h"
 
+#include "predict.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,12 +34,8 @@ QByteArray RawNameBase64(const FileRow &row)
 
 QString DestinationText(Destination destination)
 {
-    switch (destination) {
-    case Destination::Final: return QString::fromLatin1(FinalFolder);
-    case Destination::Doublon: return QString::fromLatin1(DoublonFolder);
-    case Destination::TailleDifferente: return QString::fromLatin1(TailleDifferenteFolder);
-    case Destination::Stayed: break;
-    }
+    if (const char *folder = DestinationFolder(destination))
+        return QString::fromLatin1(folder);
     return QStringLiteral("reste");
 }
 

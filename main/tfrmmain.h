@@ -14,6 +14,7 @@ class TfrmMain;
 }
 
 class DirectoryChooser;
+class ForecastFolders;
 class InputBlocker;
 class ProgressBarSink;
 class TfrmAide;
@@ -45,6 +46,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Enter on a focused button presses it, as Space does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -56,6 +59,7 @@ private:
     void btnRenomageClick();
     void lvListeColumnClick(int column);
     void lvListeDblClick();
+    void lvListeContextMenu(const QPoint &position);
     void SpeedButton1Click();
     void Button1Click();
 
@@ -63,6 +67,11 @@ private:
     void scanWorkDir();
     void setActionsEnabled(bool enabled);
     void fitColumnsToContents();
+    // The edit dialog on one row; its final name changes on OK.
+    void editFinalName(int row);
+    // Works out the Destination column again: from a new listing of the
+    // run's folders, or from the one kept (a change of selection or order).
+    void refreshForecast(bool listFolders);
     std::vector<int> selectedRows() const;
     // cbChoix's item index, or -1 when its text is not one of the items.
     int modeIndex() const;
@@ -77,6 +86,9 @@ private:
     DirectoryChooser *m_chooser = nullptr;
     InputBlocker *m_blocker = nullptr;
     std::unique_ptr<ProgressBarSink> m_progress;
+    std::unique_ptr<ForecastFolders> m_folders;
+    // "Modifier le nom final…": F2 or Enter on the list, or its context menu.
+    QAction *m_editAction = nullptr;
     TfrmModif *m_frmModif = nullptr;
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;

@@ -4,6 +4,8 @@
 #include "samebytes.h"
 #include "targetrows.h"
 
+#include <QHash>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -118,19 +120,22 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
     if (folders.work() < 0)
         return destinations;
     const ForecastFolders::Folder &finals = folders.final();
-    // The names that earlier rows of the run take in "final", and which row.
-    std::unordered_map<std::string, int> placed;
-    placed.reserve(selectedRows.empty() ? rows.size() : selectedRows.size());
+    // The names that earlier rows of the run take in "final", and which row:
+    // keyed by the final name itself, which FinalFileName turns into a file
+    // name of its own, so that the key shares the row's text instead of
+    // holding a copy of its bytes.
+    QHash<QString, int> placed;
+    placed.reserve(qsizetype(selectedRows.empty() ? rows.size() : selectedRows.size()));
 
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
         const FileRow &row = rows[std::size_t(index)];
-        std::string target = FinalFileName(row.FinalName);
+        const std::string target = FinalFileName(row.FinalName);
         Destination fallback = Destination::TailleDifferente;
         if (!target.empty()) {
-            if (const auto earlier = placed.find(target); earlier != placed.end()) {
+            if (const auto earlier = placed.constFind(row.FinalName); earlier != placed.constEnd()) {
                 // The file an earlier row moved there is still in the working
                 // folder now: compare with it.
-                const FileRow &other = rows[std::size_t(earlier->second)];
+                const FileRow &other = rows[std::size_t(*earlier)];
                 if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName))
                     fallback = Destination::Doublon;
             } else if (finals.holds(target)) {
@@ -138,7 +143,7 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
                 if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target))
                     fallback = Destination::Doublon;
             } else if (finals.takesFiles) {
-                placed.emplace(std::move(target), index);
+                placed.insert(row.FinalName, index);
                 destinations[std::size_t(index)] = Destination::Final;
                 return;
             }

@@ -26,27 +26,30 @@ struct ExchangedRows
     }
 };
 
-// The forecast the window makes after an edit: the three folders listed,
-// every row worked out, against one hash-set pass over the final names.
-void BM_Forecast(benchmark::State &state)
+// Times forecast against one hash-set pass over the final names.
+template<typename Forecast>
+void AgainstHashSet(benchmark::State &state, const ExchangedRows &exchanged, Forecast &&forecast)
 {
-    const ExchangedRows exchanged;
     RatioClock clock;
     for (auto _ : state) {
         double seconds = 0;
-        clock.inTurns(
-            [&] {
-                seconds = clock.project(
-                    [&] { benchmark::DoNotOptimize(PredictDestinations(exchanged.folder, exchanged.rows, {})); });
-            },
-            [&] { clock.floor([&] { benchmark::DoNotOptimize(FloorHashSet(exchanged.names)); }); });
+        clock.inTurns([&] { seconds = clock.project([&] { benchmark::DoNotOptimize(forecast()); }); },
+                      [&] { clock.floor([&] { benchmark::DoNotOptimize(FloorHashSet(exchanged.names)); }); });
         clock.endIteration(state, seconds);
     }
     clock.report(state);
 }
 
+// The forecast the window makes after an edit: the three folders listed,
+// every row worked out.
+void BM_Forecast(benchmark::State &state)
+{
+    const ExchangedRows exchanged;
+    AgainstHashSet(state, exchanged, [&] { return PredictDestinations(exchanged.folder, exchanged.rows, {}); });
+}
+
 // The forecast the window makes when the selection changes (here to every
-// other row): from the folders' listing it keeps, against the same floor.
+// other row), from the folders' listing it keeps.
 void BM_ForecastSelection(benchmark::State &state)
 {
     const ExchangedRows exchanged;
@@ -54,18 +57,7 @@ void BM_ForecastSelection(benchmark::State &state)
     std::vector<int> selected;
     for (int row = 0; row < int(exchanged.rows.size()); row += 2)
         selected.push_back(row);
-    RatioClock clock;
-    for (auto _ : state) {
-        double seconds = 0;
-        clock.inTurns(
-            [&] {
-                seconds = clock.project(
-                    [&] { benchmark::DoNotOptimize(PredictDestinations(folders, exchanged.rows, selected)); });
-            },
-            [&] { clock.floor([&] { benchmark::DoNotOptimize(FloorHashSet(exchanged.names)); }); });
-        clock.endIteration(state, seconds);
-    }
-    clock.report(state);
+    AgainstHashSet(state, exchanged, [&] { return PredictDestinations(folders, exchanged.rows, selected); });
 }
 
 } // namespace

@@ -173,22 +173,6 @@ QStringList DestinationTexts(const std::vector<Destination> &destinations)
     return texts;
 }
 
-// Runs act on the next pop-up menu, from inside its event loop.
-void OnPopup(std::function<void(QMenu *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(menu);
-    });
-    timer->start();
-}
-
 // The WCAG contrast ratio of two colours.
 double Contrast(const QColor &a, const QColor &b)
 {
@@ -200,20 +184,34 @@ double Contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Runs act on the next modal window, from inside its event loop.
-void OnModal(std::function<void(QWidget *)> act)
+// Runs act on the next window that found() finds visible, from inside its
+// event loop.
+template<typename Window>
+void OnNext(std::function<Window *()> found, std::function<void(Window *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, found, act] {
+        Window *window = found();
+        if (!window || !window->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        act(modal);
+        act(window);
     });
     timer->start();
+}
+
+// The next modal window.
+void OnModal(std::function<void(QWidget *)> act)
+{
+    OnNext<QWidget>([] { return QApplication::activeModalWidget(); }, std::move(act));
+}
+
+// The next pop-up menu.
+void OnPopup(std::function<void(QMenu *)> act)
+{
+    OnNext<QMenu>([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, std::move(act));
 }
 
 const QString Fichiers = QStringLiteral("Fichier Intital");

@@ -26,8 +26,8 @@ TfrmAide::TfrmAide(QWidget *parent)
     for (QWidget *label : {ui->Label1, ui->Label2, ui->Label3})
         label->setFont(plain);
 
-    // Fixed border, centred on the screen, at the designed size: the window
-    // comes out about 636 px high with its title bar, as the rescale wants.
+    // Fixed border, centred on the screen, at the form's size: with its title
+    // bar the window comes out about 636 px high, the height it always had.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));

@@ -30,7 +30,7 @@ void EditAllRows(benchmark::State &state, Edit &&edit)
 void BM_Remplace(benchmark::State &state)
 {
     EditAllRows(state, [](std::vector<FileRow> &rows, ProgressSink *sink) {
-        ApplyPattern(rows, {}, int(PatternMode::Exact), QStringLiteral("-"), QStringLiteral("-"), sink);
+        ApplyPattern(rows, {}, PatternMode::Exact, QStringLiteral("-"), QStringLiteral("-"), sink);
     });
 }
 

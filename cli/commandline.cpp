@@ -45,14 +45,14 @@ bool VerbAccepts(Verb verb, QByteArrayView option)
     return false;
 }
 
-std::optional<int> ModeIndexNamed(QByteArrayView name)
+std::optional<PatternMode> ModeNamed(QByteArrayView name)
 {
     if (name == "commence")
-        return 0;
+        return PatternMode::CommencePar;
     if (name == "exact")
-        return 1;
+        return PatternMode::Exact;
     if (name == "efface")
-        return 2;
+        return PatternMode::Efface;
     return std::nullopt;
 }
 
@@ -174,10 +174,10 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         } else if (option == "--echange") {
             command.Edits.push_back(SwapEdit());
         } else if (option == "--mode") {
-            const auto mode = ModeIndexNamed(value);
+            const auto mode = ModeNamed(value);
             if (!mode)
                 return Failure(QStringLiteral("mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value)));
-            PatternEditFor(command.Edits, [](const NameEdit &e) { return e.ModeIndex >= 0; }).ModeIndex = *mode;
+            PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Mode.has_value(); }).Mode = mode;
         } else if (option == "--motif1") {
             PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Motif1.has_value(); }).Motif1 =
                 TypedText(value);
@@ -200,7 +200,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         if (edit.Swap)
             continue;
         anyPattern = true;
-        if (edit.ModeIndex < 0)
+        if (!edit.Mode)
             return Failure(QStringLiteral("--mode manquant (commence, exact ou efface) pour un motif"));
         if (!edit.Motif1)
             return Failure(QStringLiteral("--motif1 manquant pour --mode"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,9 +18,8 @@ enum class OutputFormat { Tsv, Json };
 struct NameEdit
 {
     bool Swap = false;
-    // For a pattern: the selector's item index (0 "Commence par", 1 "Exact",
-    // 2 "Efface") and the two motifs.
-    int ModeIndex = -1;
+    // For a pattern: its mode and the two motifs.
+    std::optional<PatternMode> Mode;
     std::optional<QString> Motif1;
     std::optional<QString> Motif2;
 };

@@ -78,7 +78,7 @@ void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, 
             SwapArtistTitle(rows, {}, &progress);
         } else {
             progress.begin(QStringLiteral("Remplace"));
-            ApplyPattern(rows, {}, edit.ModeIndex, *edit.Motif1, edit.Motif2.value_or(QString()), &progress);
+            ApplyPattern(rows, {}, edit.Mode, *edit.Motif1, edit.Motif2.value_or(QString()), &progress);
         }
     }
 }

@@ -10,7 +10,8 @@
 
 // The catalogue: the one store of the rows the list shows. Column 0 is
 // "Fichier Intital" (FileName), column 1 "Nom Final" (FinalName), column 2
-// "Destination" (where a renaming run would send the file now).
+// "Destination" (where a renaming run would send the file now). The
+// heading's spelling is the program's own since its first version: keep it.
 class CatalogueModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -53,15 +53,24 @@ QString SwapText(const QString &finalName)
     return swapped;
 }
 
-void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, int modeIndex,
+std::optional<PatternMode> PatternModeFromIndex(int index)
+{
+    switch (index) {
+    case 0: return PatternMode::CommencePar;
+    case 1: return PatternMode::Exact;
+    case 2: return PatternMode::Efface;
+    default: return std::nullopt;
+    }
+}
+
+void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
                   const QString &motif1, const QString &motif2, ProgressSink *progress)
 {
-    if (modeIndex >= 0 && modeIndex <= 2) {
-        const auto mode = static_cast<PatternMode>(modeIndex);
+    if (mode) {
         const MotifSplit motif = SplitMotif(motif1);
         ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
             QString &name = rows[std::size_t(row)].FinalName;
-            name = ApplyPatternToText(name, mode, motif, motif2);
+            name = ApplyPatternToText(name, *mode, motif, motif2);
         });
     }
     if (progress)

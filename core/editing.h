@@ -6,8 +6,14 @@
 
 class ProgressSink;
 
+#include <optional>
+
 // The modes of the "Remplace" selector, in the order of its items.
 enum class PatternMode { CommencePar = 0, Exact = 1, Efface = 2 };
+
+// The mode of the selector's item index; nothing for any other index (text
+// typed into the box that is none of the items).
+std::optional<PatternMode> PatternModeFromIndex(int index);
 
 // Motif 1 split at "*": the text searched, and the upper bound of "Efface".
 struct MotifSplit
@@ -22,9 +28,9 @@ QString ApplyPatternToText(const QString &finalName, PatternMode mode, const Mot
 // "Performer - Title" becomes "Title - Performer".
 QString SwapText(const QString &finalName);
 
-// modeIndex is the selector's item index; any value but 0, 1 or 2 changes
-// nothing. Both edit the target rows only and reset the progress.
-void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, int modeIndex,
+// Without a mode nothing changes. Both edit the target rows only and reset
+// the progress.
+void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
                   const QString &motif1, const QString &motif2, ProgressSink *progress = nullptr);
 void SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
                      ProgressSink *progress = nullptr);

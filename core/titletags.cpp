@@ -93,6 +93,8 @@ QString ProposeFinalName(const QByteArray &first, const QByteArray &second, cons
     if (first.isEmpty() && second.isEmpty())
         return entryName;
     const QString title = DecodeWindows1252(first);
+    // "Non défnini" is spelt as the program has always written it: files in
+    // users' "final" folders already carry it, so it is not corrected.
     if (second.isEmpty())
         return QStringLiteral("Non défnini - ") + title;
     return DecodeWindows1252(second) + QStringLiteral(" - ") + title;

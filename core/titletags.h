@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// The head read for the tags. 2024, not 2048, is the program's own figure
+// from its first version: a file's tags are looked for in these bytes only,
+// so changing it would change the proposals; keep it.
 inline constexpr std::size_t HeadBufferSize = 2024;
 
 // The first two "@T" texts of a karaoke file's head, as Windows-1252 bytes:

@@ -371,10 +371,11 @@ std::vector<int> TfrmMain::selectedRows() const
     return rows;
 }
 
-int TfrmMain::modeIndex() const
+std::optional<PatternMode> TfrmMain::patternMode() const
 {
     // Text typed into the box that is none of the items chooses no mode.
-    return ui->cbChoix->findText(ui->cbChoix->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return PatternModeFromIndex(
+        ui->cbChoix->findText(ui->cbChoix->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TfrmMain::btnRemplaceClick()
@@ -382,7 +383,7 @@ void TfrmMain::btnRemplaceClick()
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
-        const int mode = modeIndex();
+        const std::optional<PatternMode> mode = patternMode();
         const QString motif1 = ui->lblDebut->text();
         const QString motif2 = ui->lblFini->text();
         m_model.editFinalNames([&](std::vector<FileRow> &rows) {

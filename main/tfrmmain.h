@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cataloguemodel.h"
+#include "editing.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -73,8 +75,8 @@ private:
     // run's folders, or from the one kept (a change of selection or order).
     void refreshForecast(bool listFolders);
     std::vector<int> selectedRows() const;
-    // cbChoix's item index, or -1 when its text is not one of the items.
-    int modeIndex() const;
+    // cbChoix's mode, or nothing when its text is not one of the items.
+    std::optional<PatternMode> patternMode() const;
     bool confirmRename();
     // Runs an operation; an exception that escapes it is shown and ends it.
     template<typename Operation>

@@ -87,7 +87,7 @@ void TestEditing::pattern()
     QFETCH(QString, expected);
     std::vector<FileRow> rows(1);
     rows[0].FinalName = name;
-    ApplyPattern(rows, {}, mode, motif1, motif2);
+    ApplyPattern(rows, {}, PatternModeFromIndex(mode), motif1, motif2);
     QCOMPARE(rows[0].FinalName, expected);
 }
 
@@ -125,7 +125,7 @@ void TestEditing::onlySelectedRowsChange()
     for (FileRow &row : rows)
         row.FinalName = QStringLiteral("A - B");
     SwapArtistTitle(rows, {3});
-    ApplyPattern(rows, {1, 3}, 1, QStringLiteral("A"), QStringLiteral("Z"));
+    ApplyPattern(rows, {1, 3}, PatternMode::Exact, QStringLiteral("A"), QStringLiteral("Z"));
     const QStringList names = [&] {
         QStringList list;
         for (const FileRow &row : rows)
@@ -140,7 +140,7 @@ void TestEditing::unknownModeChangesNothing()
     std::vector<FileRow> rows(2);
     rows[0].FinalName = QStringLiteral("abc");
     RecordingProgress progress;
-    ApplyPattern(rows, {}, -1, QStringLiteral("a"), QStringLiteral("z"), &progress);
+    ApplyPattern(rows, {}, PatternModeFromIndex(-1), QStringLiteral("a"), QStringLiteral("z"), &progress);
     QCOMPARE(rows[0].FinalName, QStringLiteral("abc"));
     QCOMPARE(progress.positions.back(), 0);
 }

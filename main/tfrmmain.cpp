@@ -461,7 +461,9 @@ void TfrmMain::lvListeDblClick()
 void TfrmMain::editFinalName(int row)
 {
     guarded([&] {
-        if (!m_frmModif || row < 0 || row >= m_model.rowCount())
+        // Once: a key that reaches the list while the dialog opens does not
+        // open it again.
+        if (!m_frmModif || m_frmModif->isVisible() || row < 0 || row >= m_model.rowCount())
             return;
         const FileRow &fileRow = m_model.rows()[std::size_t(row)];
         m_frmModif->setNames(fileRow.FileName, fileRow.FinalName);

@@ -185,7 +185,8 @@ double Contrast(const QColor &a, const QColor &b)
 }
 
 // Runs act on the next window that found() finds visible, from inside its
-// event loop.
+// event loop, once it is active: keys sent before would reach the window
+// below, where Enter edits a row.
 template<typename Window>
 void OnNext(std::function<Window *()> found, std::function<void(Window *)> act)
 {
@@ -193,7 +194,7 @@ void OnNext(std::function<Window *()> found, std::function<void(Window *)> act)
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, found, act] {
         Window *window = found();
-        if (!window || !window->isVisible())
+        if (!window || !window->isVisible() || !window->isActiveWindow())
             return;
         timer->stop();
         timer->deleteLater();
@@ -699,8 +700,6 @@ void TestWindows::editDialogKeys()
 
     QString focused;
     OnModal([&](QWidget *modal) {
-        // The keys go where the focus is: in the dialog once it is active.
-        QVERIFY(QTest::qWaitForWindowActive(modal));
         QTest::keyClicks(modal->findChild<QLineEdit *>("chNomFutur"), "Yves - Bis");
         for (int i = 0; i < tabs; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -30,6 +30,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <numeric>
 
@@ -90,12 +91,17 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
 {
     const std::vector<FileRow> &rows = model.rows();
     const std::vector<Destination> &destinations = model.destinations();
+    // Four texts only: their lengths are looked up, not made again per row.
+    std::array<qsizetype, 4> destinationLengths{};
+    for (const Destination destination : {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
+                                          Destination::Stayed})
+        destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     const auto length = [&](int row) {
         const auto at = std::size_t(row);
         if (column == CatalogueModel::DestinationColumn)
-            return at < destinations.size() ? CatalogueModel::destinationText(destinations[at]).size() : 0;
+            return at < destinations.size() ? destinationLengths[std::size_t(destinations[at])] : 0;
         return (column == 0 ? rows[at].FileName : rows[at].FinalName).size();
     };
     if (order.size() > count) {

@@ -25,8 +25,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -804,7 +804,8 @@ void TestWindows::destinationColours_data()
 void TestWindows::destinationColours()
 {
     QFETCH(bool, dark);
-    QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion->standardPalette();
     if (dark) {
         palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
         palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));

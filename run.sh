@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, apt-get), builds and starts Tunabel.
-# An argument is ignored: the program has no command line.
+# A folder given as argument is opened and scanned at once.
 set -euo pipefail
+# A relative folder argument is read from where run.sh was started.
+start=$PWD
 cd "$(dirname "$0")"
+repo=$PWD
 
 ./scripts/setup.sh --gui
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)" --target tunabel
 
 # Without a display the program says so in one line and exits.
-exec ./build/dev/main/tunabel
+cd "$start"
+exec "$repo/build/dev/main/tunabel" "$@"

@@ -38,7 +38,7 @@ TfrmAPropos::TfrmAPropos(QWidget *parent)
     ui->Label11->setFont(DesignFont(base, 13, false, false, true));
     ui->Label7->setFont(DesignFont(base, 13, true, false, true));
     ui->Label9->setFont(DesignFont(base, 13, false, true));
-    ui->Label7->setText(QStringLiteral("Mainteneurs de Tunabel : ") + QLatin1String(ContactAddress));
+    ui->Label7->setText(tr("Mainteneurs de Tunabel : ") + QLatin1String(ContactAddress));
     QPalette link = ui->Label7->palette();
     link.setColor(QPalette::WindowText, Qt::blue);
     ui->Label7->setPalette(link);

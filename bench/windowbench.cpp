@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QStandardPaths>
 #include <QTreeView>
 
 namespace {
@@ -31,6 +32,8 @@ private:
 void BM_WindowScan(benchmark::State &state)
 {
     const std::string folder = Collection(int(state.range(0)));
+    // The window remembers its folder: in Qt's test settings, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     TfrmMain window;
     window.setDirectoryChooser(new FixedChooser(folder.substr(0, folder.size() - 1)));
     window.show();

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 #include <array>
@@ -11,8 +13,8 @@ namespace {
 
 QString Quoted(QByteArrayView bytes)
 {
-    return QStringLiteral("« ") + DisplayName(std::string_view(bytes.data(), std::size_t(bytes.size())))
-        + QStringLiteral(" »");
+    return QCoreApplication::translate("tunabel-cli", "« %1 »")
+        .arg(DisplayName(std::string_view(bytes.data(), std::size_t(bytes.size()))));
 }
 
 std::optional<Verb> VerbNamed(QByteArrayView name)
@@ -121,11 +123,11 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             return Only(Verb::Version);
     }
     if (arguments.isEmpty())
-        return Failure(QStringLiteral("commande manquante (scan, remplace, echange ou renomme) ; "
+        return Failure(QCoreApplication::translate("tunabel-cli", "commande manquante (scan, remplace, echange ou renomme) ; "
                                       "voir tunabel-cli --help"));
     const auto verb = VerbNamed(arguments.first());
     if (!verb)
-        return Failure(QStringLiteral("commande inconnue : %1 (scan, remplace, echange ou renomme)")
+        return Failure(QCoreApplication::translate("tunabel-cli", "commande inconnue : %1 (scan, remplace, echange ou renomme)")
                            .arg(Quoted(arguments.first())));
     const QString verbName = QString::fromLatin1(arguments.first());
 
@@ -146,7 +148,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         const qsizetype equals = argument.indexOf('=');
         const QByteArray option = equals < 0 ? argument : argument.left(equals);
         if (!VerbAccepts(*verb, option))
-            return Failure(QStringLiteral("option inconnue pour « %1 » : %2").arg(verbName, TypedText(option)));
+            return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2").arg(verbName, TypedText(option)));
         QByteArray value;
         if (TakesValue(option)) {
             if (equals >= 0) {
@@ -154,10 +156,10 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
-                return Failure(QStringLiteral("valeur manquante pour %1").arg(QString::fromLatin1(option)));
+                return Failure(QCoreApplication::translate("tunabel-cli", "valeur manquante pour %1").arg(QString::fromLatin1(option)));
             }
         } else if (equals >= 0) {
-            return Failure(QStringLiteral("%1 ne prend pas de valeur").arg(QString::fromLatin1(option)));
+            return Failure(QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(option)));
         }
 
         if (option == "--format") {
@@ -166,7 +168,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             else if (value == "json")
                 command.Format = OutputFormat::Json;
             else
-                return Failure(QStringLiteral("format inconnu : %1 (tsv ou json)").arg(Quoted(value)));
+                return Failure(QCoreApplication::translate("tunabel-cli", "format inconnu : %1 (tsv ou json)").arg(Quoted(value)));
         } else if (option == "--ignorer-renommes") {
             command.SkipRenamed = true;
         } else if (option == "--oui") {
@@ -176,7 +178,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         } else if (option == "--mode") {
             const auto mode = ModeNamed(value);
             if (!mode)
-                return Failure(QStringLiteral("mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value)));
+                return Failure(QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value)));
             PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Mode.has_value(); }).Mode = mode;
         } else if (option == "--motif1") {
             PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Motif1.has_value(); }).Motif1 =
@@ -188,11 +190,11 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     }
 
     if (positionals.isEmpty())
-        return Failure(QStringLiteral("répertoire manquant pour « %1 »").arg(verbName));
+        return Failure(QCoreApplication::translate("tunabel-cli", "répertoire manquant pour « %1 »").arg(verbName));
     if (positionals.size() > 1)
-        return Failure(QStringLiteral("argument en trop : %1").arg(Quoted(positionals.at(1))));
+        return Failure(QCoreApplication::translate("tunabel-cli", "argument en trop : %1").arg(Quoted(positionals.at(1))));
     if (positionals.first().isEmpty())
-        return Failure(QStringLiteral("nom de répertoire vide"));
+        return Failure(QCoreApplication::translate("tunabel-cli", "nom de répertoire vide"));
     command.Directory = AbsoluteDirectory(positionals.first());
 
     bool anyPattern = false;
@@ -201,12 +203,12 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             continue;
         anyPattern = true;
         if (!edit.Mode)
-            return Failure(QStringLiteral("--mode manquant (commence, exact ou efface) pour un motif"));
+            return Failure(QCoreApplication::translate("tunabel-cli", "--mode manquant (commence, exact ou efface) pour un motif"));
         if (!edit.Motif1)
-            return Failure(QStringLiteral("--motif1 manquant pour --mode"));
+            return Failure(QCoreApplication::translate("tunabel-cli", "--motif1 manquant pour --mode"));
     }
     if (command.Action == Verb::Remplace && !anyPattern)
-        return Failure(QStringLiteral("« remplace » attend --mode et --motif1"));
+        return Failure(QCoreApplication::translate("tunabel-cli", "« remplace » attend --mode et --motif1"));
     if (command.Action == Verb::Echange)
         command.Edits.push_back(SwapEdit());
     return {command, {}};
@@ -214,7 +216,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
 
 QString HelpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("tunabel-cli", 
         "Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]\n"
         "\n"
         "Renomme les fichiers karaoké (.kar) d'un répertoire d'après leurs balises @T,\n"

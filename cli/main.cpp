@@ -11,13 +11,13 @@
 #include "scan.h"
 #include "text.h"
 
+#include "programtranslation.h"
+
 #include <QCoreApplication>
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -38,27 +38,16 @@ void Say(const QString &line)
 
 int Fail(const QString &message)
 {
-    Say(QStringLiteral("tunabel-cli : ") + message);
+    Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(message));
     return BadUsage;
 }
 
-QString ListingErrorText(int error)
-{
-    switch (error) {
-    case ENOENT: return QStringLiteral("ce répertoire n'existe pas");
-    case ENOTDIR: return QStringLiteral("ce n'est pas un répertoire");
-    case EACCES:
-    case EPERM: return QStringLiteral("accès refusé");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
-// Asks on the terminal; only "o" or "oui" goes ahead, anything else or the
+// Asks on the terminal; only "o" or "oui" ("y" or "yes" in English) goes ahead, anything else or the
 // end of the input leaves everything as it is.
 bool UserConfirms(const QString &workDir)
 {
     Say(ConfirmRenameText(workDir).replace(u'\r', u'\n'));
-    Print(stderr, QStringLiteral("Confirmez le renommage des fichiers (o/N) ? ").toUtf8());
+    Print(stderr, QCoreApplication::translate("tunabel-cli", "Confirmez le renommage des fichiers (o/N) ? ").toUtf8());
     std::string answer;
     const bool got = bool(std::getline(std::cin, answer));
     // A piped answer is not echoed: end the question's line ourselves.
@@ -67,17 +56,18 @@ bool UserConfirms(const QString &workDir)
     if (!got)
         return false;
     const QString typed = TrimBlanks(QString::fromLocal8Bit(answer)).toLower();
-    return typed == u"o" || typed == u"oui";
+    // The answers that go ahead, in the language of the question.
+    return QCoreApplication::translate("tunabel-cli", "o|oui").split(u'|').contains(typed);
 }
 
 void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)
 {
     for (const NameEdit &edit : edits) {
         if (edit.Swap) {
-            progress.begin(QStringLiteral("Echange"));
+            progress.begin(QCoreApplication::translate("tunabel-cli", "Echange"));
             SwapArtistTitle(rows, {}, &progress);
         } else {
-            progress.begin(QStringLiteral("Remplace"));
+            progress.begin(QCoreApplication::translate("tunabel-cli", "Remplace"));
             ApplyPattern(rows, {}, edit.Mode, *edit.Motif1, edit.Motif2.value_or(QString()), &progress);
         }
     }
@@ -85,7 +75,7 @@ void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, 
 
 std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir, TerminalProgress &progress)
 {
-    progress.begin(QStringLiteral("Lecture"));
+    progress.begin(QCoreApplication::translate("tunabel-cli", "Lecture"));
     std::vector<FileRow> rows = ScanDirectory(workDir, command.SkipRenamed, &progress);
     progress.finish();
     return rows;
@@ -94,7 +84,7 @@ std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir,
 void PrintCatalogue(const std::vector<FileRow> &rows, const std::string &workDir, OutputFormat format,
                     TerminalProgress &progress)
 {
-    progress.begin(QStringLiteral("Prévision"));
+    progress.begin(QCoreApplication::translate("tunabel-cli", "Prévision"));
     const std::vector<Destination> destinations = PredictDestinations(workDir, rows, {}, &progress);
     progress.finish();
     Print(stdout, FormatCatalogue(rows, destinations, format));
@@ -105,7 +95,7 @@ int Run(const CliCommand &command)
     const std::string workDir = WorkDirFromPath(command.Directory);
     const QString shownWorkDir = DisplayName(workDir);
     if (const int error = ListingError(workDir))
-        return Fail(QStringLiteral("impossible de lire le répertoire « %1 » : %2")
+        return Fail(QCoreApplication::translate("tunabel-cli", "impossible de lire le répertoire « %1 » : %2")
                         .arg(DisplayName(command.Directory), ListingErrorText(error)));
 
     TerminalProgress progress(STDERR_FILENO);
@@ -120,20 +110,20 @@ int Run(const CliCommand &command)
     // As in the window, a run needs rows: nothing is asked and no folder is
     // made for an empty catalogue.
     if (rows.empty()) {
-        Say(QStringLiteral("Aucun fichier à renommer dans « %1 ».").arg(shownWorkDir));
+        Say(QCoreApplication::translate("tunabel-cli", "Aucun fichier à renommer dans « %1 ».").arg(shownWorkDir));
         PrintCatalogue(rows, workDir, command.Format, progress);
         return Done;
     }
     if (!command.Confirmed && !UserConfirms(shownWorkDir)) {
-        Say(QStringLiteral("Renommage annulé : aucun fichier n'a été déplacé."));
+        Say(QCoreApplication::translate("tunabel-cli", "Renommage annulé : aucun fichier n'a été déplacé."));
         return FilesStayed;
     }
 
-    progress.begin(QStringLiteral("Renommage"));
+    progress.begin(QCoreApplication::translate("tunabel-cli", "Renommage"));
     const RenameReport report = RenameFiles(workDir, rows, {}, &progress);
     progress.finish();
-    Say(QStringLiteral("%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
-                       "%4 resté(s) dans le répertoire.")
+    Say(QCoreApplication::translate("tunabel-cli", "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
+                                   "%4 resté(s) dans le répertoire.")
             .arg(report.Final)
             .arg(report.Doublon)
             .arg(report.TailleDifferente)
@@ -150,6 +140,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+    InstallProgramTranslation();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.
     QList<QByteArray> arguments;

@@ -50,8 +50,9 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case 0: return QStringLiteral("Fichier Intital");
-    case 1: return QStringLiteral("Nom Final");
+    // "Intital" is the program's own heading, kept as it has always read.
+    case 0: return tr("Fichier Intital");
+    case 1: return tr("Nom Final");
     case DestinationColumn: return tr("Destination");
     default: return {};
     }

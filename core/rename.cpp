@@ -4,6 +4,8 @@
 #include "progress.h"
 #include "targetrows.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,14 +57,16 @@ Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<o
 
 QString ConfirmRenameText(const QString &workDir)
 {
-    return QStringLiteral("Vous allez renommer tous les fichiers sélectionnés.\r\r"
-                          "3 répertoires seront créés dans le répertoire (")
-        + workDir
-        + QStringLiteral(")\r\tLes doublons seront DEPLACES dans le répertoire .\\doublon"
-                         "\r\tLes fichiers identiques mais de taille différentes seront DEPLACES dans le répertoire "
-                         ".\\TailleDifferente."
-                         "\r\tLes autres seront DEPLACES dans .\\final"
-                         "\r\rPar cette opération, vous perdrez les anciens noms, sauvegardez vos fichiers avant!");
+    return QCoreApplication::translate("Rename",
+                                       "Vous allez renommer tous les fichiers sélectionnés.\r\r"
+                                       "3 répertoires seront créés dans le répertoire (%1)"
+                                       "\r\tLes doublons seront DEPLACES dans le répertoire .\\doublon"
+                                       "\r\tLes fichiers identiques mais de taille différentes seront DEPLACES "
+                                       "dans le répertoire .\\TailleDifferente."
+                                       "\r\tLes autres seront DEPLACES dans .\\final"
+                                       "\r\rPar cette opération, vous perdrez les anciens noms, sauvegardez vos "
+                                       "fichiers avant!")
+        .arg(workDir);
 }
 
 std::string FinalFileName(const QString &finalName)

@@ -7,6 +7,8 @@
 #include "text.h"
 #include "titletags.h"
 
+#include <QCoreApplication>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -295,6 +298,17 @@ int ListingError(const std::string &workDir)
     const int error = ::readdir(dir) ? 0 : errno;
     ::closedir(dir);
     return error;
+}
+
+QString ListingErrorText(int error)
+{
+    switch (error) {
+    case ENOENT: return QCoreApplication::translate("Listing", "ce répertoire n'existe pas");
+    case ENOTDIR: return QCoreApplication::translate("Listing", "ce n'est pas un répertoire");
+    case EACCES:
+    case EPERM: return QCoreApplication::translate("Listing", "accès refusé");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,

@@ -2,6 +2,8 @@
 
 #include "filerow.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ bool HasKarExtension(std::string_view rawName);
 // stops it (ENOENT, ENOTDIR, EACCES…). ScanDirectory itself says nothing and
 // gives no rows; callers that must tell the user why ask here.
 int ListingError(const std::string &workDir);
+// What ListingError's answer means, in a few words for the user.
+QString ListingErrorText(int error);
 
 // How a scan reads the heads. The rows, their order, the progress positions
 // and the bytes read are the same whatever it says, and the progress is only

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -96,6 +98,7 @@ QString ProposeFinalName(const QByteArray &first, const QByteArray &second, cons
     // "Non défnini" is spelt as the program has always written it: files in
     // users' "final" folders already carry it, so it is not corrected.
     if (second.isEmpty())
-        return QStringLiteral("Non défnini - ") + title;
+        // "défnini" is the program's own spelling, kept as it has always read.
+        return QCoreApplication::translate("TitleTags", "Non défnini - ") + title;
     return DecodeWindows1252(second) + QStringLiteral(" - ") + title;
 }

@@ -3,11 +3,15 @@
 #include "tfrmmain.h"
 #include "tfrmmodif.h"
 
+#include "programtranslation.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -22,24 +26,29 @@ bool HasDisplay()
 
 int main(int argc, char *argv[])
 {
+    int qtArgc = 1;
     if (!HasDisplay()) {
-        std::fputs("tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.\n",
-                   stderr);
+        const QCoreApplication console(qtArgc, argv);
+        InstallProgramTranslation();
+        const QString message = QCoreApplication::translate(
+            "main", "tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.");
+        std::fputs(qPrintable(message + u'\n'), stderr);
         return 1;
     }
-    // The program has no command line: its arguments, Qt's own included, are
-    // not read.
-    (void)argc;
-    int qtArgc = 1;
+    // The one argument is a folder to open (the file manager's "Open with");
+    // Qt's own options are not read, so a folder named like one still opens.
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunabel"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TUNABEL_APP_ID));
 
-    // The interface is French: so are the standard buttons and the folder
-    // chooser, when the Qt translations are installed.
+    // French unless the user's language is English; in French, so are the
+    // standard buttons and the folder chooser, when the Qt translations are
+    // installed (Qt's own texts are English already).
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!InstallProgramTranslation()
+        && qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     TfrmMain frmMain;
@@ -48,5 +57,10 @@ int main(int argc, char *argv[])
     TfrmAPropos frmAPropos(&frmMain);
     frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
     frmMain.show();
+    if (argc > 1) {
+        // The bytes as the system gave them: a name that is not UTF-8 opens too.
+        const std::string folder = argv[1];
+        QTimer::singleShot(0, &frmMain, [&frmMain, folder] { frmMain.openFolder(folder); });
+    }
     return app.exec();
 }

@@ -17,21 +17,27 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <numeric>
 
 namespace {
@@ -41,29 +47,47 @@ constexpr int InitialColumnWidth = 100;
 // 100,000 names would cost more than the scan.
 constexpr std::size_t FitCandidates = 256;
 
-// The window's icon: a note on a blue tile.
-QIcon ProgramIcon()
+// The last folder worked on, as raw bytes ending with "/".
+const QString SettingsLastFolder = QStringLiteral("lastFolder");
+
+QSettings ProgramSettings()
 {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1f, 0x5f, 0xb4));
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(14, 38, 18, 13));
-    painter.drawEllipse(QRectF(36, 32, 18, 13));
-    painter.drawRect(QRectF(28, 13, 4, 32));
-    painter.drawRect(QRectF(50, 8, 4, 32));
-    QPainterPath beam;
-    beam.moveTo(28, 13);
-    beam.lineTo(54, 7);
-    beam.lineTo(54, 15);
-    beam.lineTo(28, 21);
-    beam.closeSubpath();
-    painter.drawPath(beam);
-    return QIcon(pixmap);
+    return QSettings(QSettings::UserScope, QStringLiteral("Tunabel"), QStringLiteral("Tunabel"));
+}
+
+bool IsDirectory(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Where the program starts without a folder argument: the last folder worked
+// on while it still exists, else the home folder.
+std::string StartFolder()
+{
+    std::string last = ProgramSettings().value(SettingsLastFolder).toByteArray().toStdString();
+    if (!last.empty() && IsDirectory(last))
+        return last;
+    return WorkDirFromPath(qgetenv("HOME").toStdString());
+}
+
+// The folder as the title shows it: without the trailing "/" but for the
+// root, shortened in its middle to fit beside the caption.
+QString TitleFolder(const std::string &workDir, const QFontMetrics &metrics, int width)
+{
+    std::string_view folder = workDir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    return metrics.elidedText(DisplayName(folder), Qt::ElideMiddle, width);
+}
+
+// The raw bytes of a dropped local file's path. The desktop percent-encodes
+// the name's bytes in the URL; decoding them here, rather than going through
+// QUrl::toLocalFile and QFile::encodeName, gives back names that are not
+// UTF-8 byte for byte.
+std::string DroppedPath(const QUrl &url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 // SpeedButton1's help picture; Qt derives the disabled image from it.
@@ -119,6 +143,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
 {
     ui->setupUi(this);
+    m_title = windowTitle();
+    setAcceptDrops(true);
     m_blocker = new InputBlocker(this);
     m_progress = std::make_unique<ProgressBarSink>(ui->Progression);
 
@@ -137,7 +163,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->cbChoix->setCurrentIndex(-1);
 
     auto *chooser = new FileDialogChooser(this);
-    chooser->setCaption(QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    chooser->setCaption(tr("Sélection du répertoire où se trouve les .kar"));
     setDirectoryChooser(chooser);
 
     connect(ui->btChoix, &QPushButton::clicked, this, &TfrmMain::btChoixClick);
@@ -182,10 +208,6 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    const std::string programDir = WorkDirFromPath(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    m_chooser->setInitialPath(programDir);
-    m_workDir = programDir;
-
     // The design is 812 x 623 at 120 px per inch, rescaled at start-up to
     // about 820 px wide: in Qt's device-independent pixels that is the design
     // itself, and Qt scales it for the screen. The design's 14-px-high
@@ -195,7 +217,9 @@ void TfrmMain::FormCreate()
     designFont.setPixelSize(12);
     setFont(designFont);
     setFixedSize(size());
-    setWindowIcon(ProgramIcon());
+    // Not the program's own folder, which once installed is /usr/bin.
+    setWorkDir(StartFolder(), false);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/" TUNABEL_APP_ID ".svg")));
     if (const QScreen *screen = this->screen())
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
 }
@@ -217,6 +241,63 @@ void TfrmMain::setDirectoryChooser(DirectoryChooser *chooser)
     chooser->setParent(this);
     chooser->setObjectName(QStringLiteral("brdChoixrepertoire"));
     m_chooser = chooser;
+}
+
+void TfrmMain::setWorkDir(const std::string &workDir, bool remember)
+{
+    m_workDir = workDir;
+    m_chooser->setInitialPath(workDir);
+    const QString caption = m_title + QStringLiteral(" — ");
+    // What the title bar leaves beside the caption, its buttons set apart.
+    const int room = width() - 160 - fontMetrics().horizontalAdvance(caption);
+    setWindowTitle(caption + TitleFolder(workDir, fontMetrics(), std::max(room, 120)));
+    if (remember)
+        ProgramSettings().setValue(SettingsLastFolder, QByteArray::fromStdString(workDir));
+}
+
+bool TfrmMain::openFolder(const std::string &path)
+{
+    // std::filesystem::path keeps the bytes as they are: a name that is not
+    // UTF-8 reaches the system unchanged.
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(path, error).lexically_normal();
+    if (folder.has_relative_path() && !folder.has_filename())
+        folder = folder.parent_path();
+    // A file stands for the folder that holds it.
+    struct stat status;
+    if (::stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+        folder = folder.parent_path();
+    const std::string workDir = WorkDirFromPath(folder.native());
+    if (const int listing = ListingError(workDir)) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tunabel"),
+                        tr("Impossible d'ouvrir le répertoire « %1 » : %2.")
+                            .arg(DisplayName(path), ListingErrorText(listing)),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    guarded([&] {
+        InputBlocker::Busy busy(*m_blocker);
+        setWorkDir(workDir);
+        scanWorkDir();
+    });
+    return true;
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!isBusy() && !urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (isBusy() || urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openFolder(DroppedPath(urls.first()));
 }
 
 bool TfrmMain::isBusy() const
@@ -258,7 +339,7 @@ void TfrmMain::guarded(Operation &&operation)
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        error = QStringLiteral("Erreur inattendue.");
+        error = tr("Erreur inattendue.");
     }
     m_progress->setPosition(0);
     QMessageBox::critical(this, QStringLiteral("Tunabel"), error);
@@ -269,8 +350,8 @@ void TfrmMain::btChoixClick()
     guarded([&] {
         if (!m_chooser->run(this))
             return;
-        m_workDir = WorkDirFromPath(m_chooser->chosenPath());
         InputBlocker::Busy busy(*m_blocker);
+        setWorkDir(WorkDirFromPath(m_chooser->chosenPath()));
         scanWorkDir();
     });
 }
@@ -414,7 +495,7 @@ bool TfrmMain::confirmRename()
     QString text = ConfirmRenameText(DisplayName(m_workDir));
     // The message breaks its lines with carriage returns alone.
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Confirmez le renommage des fichiers"), text,
+    QMessageBox box(QMessageBox::NoIcon, tr("Confirmez le renommage des fichiers"), text,
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);

@@ -42,6 +42,10 @@ public:
 
     // The folder worked on, as raw bytes ending with "/".
     const std::string &WorkDir() const { return m_workDir; }
+    // Makes path (raw bytes: a folder, or a file meaning its folder) WorkDir
+    // and scans it, as the command line and a drop on the window ask. A folder
+    // that cannot be listed is reported and changes nothing; false then.
+    bool openFolder(const std::string &path);
     const CatalogueModel &catalogue() const { return m_model; }
     // True while an operation runs; user input is dropped meanwhile.
     bool isBusy() const;
@@ -50,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Enter on a focused button presses it, as Space does.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -65,6 +71,9 @@ private:
     void SpeedButton1Click();
     void Button1Click();
 
+    // Every change of WorkDir goes through here: the chooser starts there, the
+    // title shows it and, when remembered, the next start-up comes back to it.
+    void setWorkDir(const std::string &workDir, bool remember = true);
     // The window's part of ScanDirectory around the core's.
     void scanWorkDir();
     void setActionsEnabled(bool enabled);
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<Ui::TfrmMain> ui;
     CatalogueModel m_model;
     std::string m_workDir;
+    // The caption before the folder is added to it.
+    QString m_title;
     DirectoryChooser *m_chooser = nullptr;
     InputBlocker *m_blocker = nullptr;
     std::unique_ptr<ProgressBarSink> m_progress;

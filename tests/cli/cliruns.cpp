@@ -56,10 +56,22 @@ Outcome Finished(QProcess &process, const QByteArray &input)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-Outcome RunCli(const QStringList &arguments, const QByteArray &input)
+Outcome RunCli(const QStringList &arguments, const QByteArray &input,
+               const QList<QPair<QString, QString>> &environment)
 {
     QProcess process;
     process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    // French whatever the developer's own language, without touching the
+    // collation that LANG and LC_ALL set.
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    for (const auto &[name, value] : environment) {
+        if (value.isEmpty())
+            variables.remove(name);
+        else
+            variables.insert(name, value);
+    }
+    process.setProcessEnvironment(variables);
     process.setArguments(arguments);
     return Finished(process, input);
 }

@@ -34,7 +34,10 @@ char *toString(const Listed &row);
 
 // Starts the process, feeds it input then the end of input, and waits.
 Outcome Finished(QProcess &process, const QByteArray &input);
-Outcome RunCli(const QStringList &arguments, const QByteArray &input = {});
+// The program speaks French unless environment (variables to set; an empty
+// value unsets) asks for another language.
+Outcome RunCli(const QStringList &arguments, const QByteArray &input = {},
+               const QList<QPair<QString, QString>> &environment = {});
 
 QString Dir(const KarFixture::TempDir &dir);
 

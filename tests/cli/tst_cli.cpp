@@ -72,6 +72,8 @@ private slots:
     void badUsage();
     void helpAndVersion_data();
     void helpAndVersion();
+    void language_data();
+    void language();
 };
 
 void TestCli::scan_data()
@@ -435,6 +437,53 @@ void TestCli::helpAndVersion()
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY2(QString::fromUtf8(outcome.out).startsWith(expected), outcome.out.constData());
     QCOMPARE(outcome.err, QByteArray());
+}
+
+using Environment = QList<QPair<QString, QString>>;
+
+void TestCli::language_data()
+{
+    QTest::addColumn<Environment>("environment");
+    QTest::addColumn<bool>("english");
+    const QString lang = QStringLiteral("LANG"), all = QStringLiteral("LC_ALL"), language = QStringLiteral("LANGUAGE");
+    QTest::newRow("english/LANG") << Environment{{language, {}}, {all, {}}, {lang, "en_US.UTF-8"}} << true;
+    QTest::newRow("english/LANGUAGE over a French LANG")
+        << Environment{{language, "en"}, {all, {}}, {lang, "fr_FR.UTF-8"}} << true;
+    QTest::newRow("french/LANG") << Environment{{language, {}}, {all, {}}, {lang, "fr_FR.UTF-8"}} << false;
+    QTest::newRow("french/LANGUAGE over an English LANG")
+        << Environment{{language, "fr:en"}, {all, {}}, {lang, "en_GB.UTF-8"}} << false;
+    QTest::newRow("other/German") << Environment{{language, {}}, {all, {}}, {lang, "de_DE.UTF-8"}} << false;
+    QTest::newRow("other/German first, English second")
+        << Environment{{language, "de:en"}, {all, {}}, {lang, "de_DE.UTF-8"}} << false;
+    QTest::newRow("C/nothing set") << Environment{{language, {}}, {all, {}}, {lang, {}}} << false;
+    QTest::newRow("C/POSIX with LANGUAGE=en") << Environment{{language, "en"}, {all, "POSIX"}, {lang, {}}} << false;
+}
+
+void TestCli::language()
+{
+    QFETCH(Environment, environment);
+    QFETCH(bool, english);
+    // The help, a bad-usage message and a folder error, each in one language.
+    const Outcome help = RunCli({"--help"}, {}, environment);
+    QCOMPARE(help.exitCode, 0);
+    const QString helpText = QString::fromUtf8(help.out);
+    QVERIFY2(helpText.startsWith(english ? u"Usage: tunabel-cli COMMAND FOLDER" : u"Utilisation : tunabel-cli COMMANDE"),
+             qPrintable(helpText));
+
+    const Outcome bad = RunCli({"scan", "/absent"}, {}, environment);
+    QCOMPARE(bad.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(bad.err),
+             english ? QStringLiteral("tunabel-cli: cannot read the folder \"/absent\": this folder does not exist\n")
+                     : QStringLiteral("tunabel-cli : impossible de lire le répertoire « /absent » : ce répertoire "
+                                      "n'existe pas\n"));
+
+    // The answer that goes ahead is a word of the question's language.
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    const Outcome rename = RunCli({"renomme", Dir(dir)}, "yes\n", environment);
+    QCOMPARE(rename.exitCode, english ? 0 : 1);
+    QCOMPARE(Exists(dir.workDir() + "final/Adele - Hello.kar"), english);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeView>
 
@@ -35,6 +36,8 @@ class TestCliWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The window remembers its folder: in Qt's test settings, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void sameRows_data();
     void sameRows();
 };

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -24,21 +25,28 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -216,6 +224,66 @@ void OnPopup(std::function<void(QMenu *)> act)
 }
 
 const QString Fichiers = QStringLiteral("Fichier Intital");
+const QString Caption = QStringLiteral("Programme pour renommer les fichiers kar");
+
+// Where the window keeps the last folder worked on.
+QSettings ProgramSettings()
+{
+    return QSettings(QSettings::UserScope, QStringLiteral("Tunabel"), QStringLiteral("Tunabel"));
+}
+
+// Answers every message box that shows while it lives, keeping its text.
+class MessageCatcher
+{
+public:
+    QStringList Texts;
+
+    MessageCatcher()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            Texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The English texts, for as long as it lives.
+class English
+{
+public:
+    English()
+    {
+        if (m_translator.load(QStringLiteral(":/i18n/tunabel_en.qm")))
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~English() { QCoreApplication::removeTranslator(&m_translator); }
+
+private:
+    QTranslator m_translator;
+};
+
+// A file or folder dropped from a file manager: its URL carries the name's
+// bytes percent-encoded, whatever they are.
+void Drop(QWidget *window, const std::string &path, bool *accepted)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    *accepted = enter.isAccepted();
+    if (!*accepted)
+        return;
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+}
 
 } // namespace
 
@@ -224,11 +292,18 @@ class TestWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void startup();
+    void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void startFolder_data();
+    void startFolder();
+    void openFolder_data();
+    void openFolder();
+    void titleShortensALongFolder();
     void chooseDirectoryThenScan();
     void patternAndExchange();
     void renameAfterConfirmation();
@@ -258,12 +333,24 @@ private:
     void writeClashes(const std::string &dir);
 
     std::unique_ptr<TempDir> m_dir;
+    // The home folder and the settings of the tests, never the user's.
+    TempDir m_home;
+    TempDir m_settings;
 };
+
+void TestWindows::initTestCase()
+{
+    QVERIFY(m_home.isValid() && m_settings.isValid());
+    qputenv("HOME", QByteArray::fromStdString(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_settings.path()));
+}
 
 void TestWindows::init()
 {
     m_dir = std::make_unique<TempDir>();
     QVERIFY(m_dir->isValid());
+    ProgramSettings().clear();
 }
 
 void TestWindows::cleanup()
@@ -305,14 +392,15 @@ void TestWindows::startup()
     Program program;
     TfrmMain &main = program.frmMain;
     QCOMPARE(main.objectName(), QStringLiteral("TfrmMain"));
-    QCOMPARE(main.windowTitle(), QStringLiteral("Programme pour renommer les fichiers kar"));
     QCOMPARE(main.size(), QSize(812, 623));
     QCOMPARE(main.minimumSize(), main.maximumSize());
-    QVERIFY(!main.windowIcon().isNull());
-    // WorkDir is the program's own folder; nothing is scanned at start-up.
-    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-    QCOMPARE(main.WorkDir(), programDir);
-    QCOMPARE(main.directoryChooser()->initialPath(), programDir);
+    // The icon is drawn from its SVG file, which needs Qt's SVG plug-in.
+    QVERIFY(!main.windowIcon().pixmap(32).isNull());
+    // With nothing remembered, WorkDir is the home folder, which the title
+    // shows; nothing is scanned at start-up.
+    QCOMPARE(main.WorkDir(), m_home.workDir());
+    QCOMPARE(main.windowTitle(), Caption + QStringLiteral(" — ") + QString::fromStdString(m_home.path()));
+    QCOMPARE(main.directoryChooser()->initialPath(), m_home.workDir());
     QCOMPARE(main.directoryChooser()->objectName(), QStringLiteral("brdChoixrepertoire"));
     QCOMPARE(main.directoryChooser()->caption(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
     QCOMPARE(program.list()->model()->rowCount(), 0);
@@ -414,10 +502,27 @@ void TestWindows::startup()
     QVERIFY(program.frmModif.findChild<QLineEdit *>("chNomPropose")->isReadOnly());
 }
 
+void TestWindows::textsFitTheirControls_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("choix");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("french") << false << QStringLiteral("Choix du répertoire") << Fichiers;
+    QTest::newRow("english") << true << QStringLiteral("Choose a folder") << QStringLiteral("Original file");
+}
+
 void TestWindows::textsFitTheirControls()
 {
+    QFETCH(bool, english);
+    QFETCH(QString, choix);
+    QFETCH(QString, heading);
+    std::optional<English> translation;
+    if (english)
+        translation.emplace();
     // What a person would see clipped in the default Linux fonts.
     Program program;
+    QCOMPARE(program.control<QPushButton>("btChoix")->text(), choix);
+    QCOMPARE(program.list()->model()->headerData(0, Qt::Horizontal).toString(), heading);
     for (QWidget *window : std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide,
                                                             &program.frmAPropos}) {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
@@ -444,6 +549,143 @@ void TestWindows::textsFitTheirControls()
         QVERIFY(mode->fontMetrics().horizontalAdvance(mode->itemText(item)) + 30 <= mode->width());
 }
 
+void TestWindows::startFolder_data()
+{
+    // remembered: the folder worked on in the previous run (under the test
+    // folder; empty: none); removed: it is gone before the next start.
+    QTest::addColumn<QByteArray>("remembered");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("backHome");
+    QTest::newRow("nothing remembered") << QByteArray() << false << true;
+    QTest::newRow("remembered/still there") << QByteArray("karaoke") << false << false;
+    QTest::newRow("remembered/Latin-1 name") << QByteArray("chanson d'\xE9t\xE9") << false << false;
+    QTest::newRow("remembered/removed since") << QByteArray("karaoke") << true << true;
+}
+
+void TestWindows::startFolder()
+{
+    QFETCH(QByteArray, remembered);
+    QFETCH(bool, removed);
+    QFETCH(bool, backHome);
+    const std::string folder = m_dir->path() + "/" + remembered.toStdString();
+    if (!remembered.isEmpty()) {
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+        QVERIFY(WriteFile(folder, "a.kar", Song("Hello", "Adele")));
+        Program previous;
+        previous.chooser->Path = folder;
+        previous.click("btChoix");
+        QCOMPARE(previous.fileNames(), QStringList{"a.kar"});
+    }
+    if (removed)
+        RemoveTree(folder);
+
+    Program program;
+    const std::string expected = backHome ? m_home.workDir() : folder + "/";
+    QCOMPARE(program.frmMain.WorkDir(), expected);
+    QCOMPARE(program.chooser->initialPath(), expected);
+    // The start lists nothing; "Extraction" lists the folder.
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    program.click("btExtraction");
+    QCOMPARE(program.fileNames(), backHome ? QStringList() : QStringList{"a.kar"});
+}
+
+void TestWindows::openFolder_data()
+{
+    // how: "argument" (the program's command line) or "drop" (on the
+    // window); target: under the test folder; opened: the WorkDir expected
+    // under it, empty when the window must refuse and stay as it was.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::addColumn<QString>("message");
+    const QByteArray latin1("r\xE9pertoire");
+    for (const QString &how : {QStringLiteral("argument"), QStringLiteral("drop")}) {
+        const QByteArray row = how.toLatin1() + "/";
+        QTest::newRow((row + "Latin-1 folder").constData()) << how << latin1 << latin1 + "/" << QString();
+        QTest::newRow((row + "file means its folder").constData()) << how << latin1 + "/b.kar" << latin1 + "/"
+                                                                  << QString();
+        QTest::newRow((row + "absent").constData()) << how << QByteArray("absent") << QByteArray()
+                                      << QStringLiteral("« %1/absent » : ce répertoire n'existe pas.");
+        QTest::newRow((row + "inside a file").constData()) << how << latin1 + "/b.kar/x" << QByteArray()
+                                             << QStringLiteral("« %1/r\u00e9pertoire/b.kar/x » : ce n'est pas un "
+                                                               "répertoire.");
+    }
+    QTest::newRow("argument/relative to the current folder") << QStringLiteral("argument") << QByteArray(".")
+                                                             << latin1 + "/" << QString();
+}
+
+void TestWindows::openFolder()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, opened);
+    QFETCH(QString, message);
+    const std::string base = m_dir->path() + "/";
+    const std::string latin1 = base + "r\xE9pertoire";
+    QCOMPARE(::mkdir(latin1.c_str(), 0755), 0);
+    QVERIFY(WriteFile(latin1, "b.kar", Song("B", "Yves")));
+    QVERIFY(WriteFile(latin1, "c.kar", Song("C", "Xavier")));
+    // The window has a folder listed before: a refusal leaves it so.
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    const QString titleBefore = program.frmMain.windowTitle();
+    const QStringList rowsBefore = program.fileNames();
+
+    // A relative argument is taken from the folder the program starts in.
+    const std::string cwd = std::filesystem::current_path().native();
+    QCOMPARE(::chdir(latin1.c_str()), 0);
+    MessageCatcher messages;
+    bool accepted = true;
+    const std::string path = target == "." ? target.toStdString() : base + target.toStdString();
+    if (how == u"drop")
+        Drop(&program.frmMain, path, &accepted);
+    else
+        program.frmMain.openFolder(path);
+    QCOMPARE(::chdir(cwd.c_str()), 0);
+    QVERIFY(accepted);
+
+    if (opened.isEmpty()) {
+        QCOMPARE(messages.Texts.size(), 1);
+        const QString expected = message.arg(DisplayName(m_dir->path()));
+        QVERIFY2(messages.Texts.first().endsWith(expected), qPrintable(messages.Texts.first()));
+        QCOMPARE(program.frmMain.WorkDir(), m_dir->workDir());
+        QCOMPARE(program.fileNames(), rowsBefore);
+        QCOMPARE(program.frmMain.windowTitle(), titleBefore);
+        return;
+    }
+    QCOMPARE(messages.Texts, QStringList());
+    const std::string workDir = base + opened.toStdString();
+    QCOMPARE(program.frmMain.WorkDir(), workDir);
+    // Scanned at once, shown in the title, remembered, and where the chooser
+    // starts.
+    QCOMPARE(program.fileNames(), QStringList({"b.kar", "c.kar"}));
+    QVERIFY(program.control<QPushButton>("btnRenomage")->isEnabled());
+    QCOMPARE(program.frmMain.windowTitle(), Caption + QStringLiteral(" — ") + DisplayName(latin1));
+    QCOMPARE(ProgramSettings().value("lastFolder").toByteArray().toStdString(), workDir);
+    QCOMPARE(program.chooser->initialPath(), workDir);
+}
+
+void TestWindows::titleShortensALongFolder()
+{
+    // Eight levels of long names: far more than the title bar holds.
+    std::string folder = m_dir->path();
+    for (int level = 0; level < 8; ++level) {
+        folder += "/dossier de chansons numero " + std::to_string(level) + " du grenier";
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    }
+    Program program;
+    program.chooser->Path = folder;
+    program.click("btChoix");
+    const QString title = program.frmMain.windowTitle();
+    QVERIFY2(title.startsWith(Caption + QStringLiteral(" — /")), qPrintable(title));
+    // Shortened in the middle: the start of the path and its last folder stay.
+    QVERIFY2(title.contains(QChar(0x2026)), qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral("numero 7 du grenier")), qPrintable(title));
+    QVERIFY2(program.frmMain.fontMetrics().horizontalAdvance(title) < program.frmMain.width(), qPrintable(title));
+}
+
 void TestWindows::chooseDirectoryThenScan()
 {
     // A folder whose name is not UTF-8: its bytes go from the chooser to the
@@ -455,15 +697,15 @@ void TestWindows::chooseDirectoryThenScan()
     QVERIFY(WriteFile(folder, longName, Song("Titre", "Interprete")));
 
     Program program;
-    const std::string programDir = program.frmMain.WorkDir();
+    const std::string startDir = program.frmMain.WorkDir();
 
     // Cancel: neither WorkDir nor the list changes.
     program.chooser->Confirm = false;
     program.click("btChoix");
     QCOMPARE(program.chooser->Runs, 1);
     QCOMPARE(program.chooser->SeenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
-    QCOMPARE(program.chooser->SeenInitialPath, programDir);
-    QCOMPARE(program.frmMain.WorkDir(), programDir);
+    QCOMPARE(program.chooser->SeenInitialPath, startDir);
+    QCOMPARE(program.frmMain.WorkDir(), startDir);
     QCOMPARE(program.list()->model()->rowCount(), 0);
 
     program.chooser->Confirm = true;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, unpacks it into a
+# temporary folder and runs the unpacked command. Arguments: cpack, the build
+# folder, the version.
+set -euo pipefail
+cpack=$1 build=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "ÉCHEC : $*" >&2; exit 1; }
+(cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log") \
+    || { cat "$work/cpack.log" >&2; fail "cpack"; }
+debs=("$work"/out/tunabel_"$version"_*.deb)
+[[ -f ${debs[0]} ]] || fail "pas de tunabel_${version}_*.deb"
+deb=${debs[0]}
+
+# Dependencies read from the binaries, the plug-ins named by hand.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libqt6widgets6 libqt6core6 libc6 libqt6svg6 qt6-qpa-plugins; do
+    grep -q "$library" <<<"$depends" || fail "Depends sans $library : $depends"
+done
+[[ $(dpkg-deb --field "$deb" Maintainer) == "Mainteneurs de Tunabel <tunabel@example.org>" ]] || fail "Maintainer"
+dpkg-deb --field "$deb" Description | grep -q 'kar' || fail "Description"
+
+dpkg-deb -x "$deb" "$work/root"
+[[ -s $work/root/usr/share/applications/org.example.Tunabel.desktop ]] || fail "le .desktop manque au paquet"
+[[ -x $work/root/usr/bin/tunabel ]] || fail "tunabel manque au paquet"
+out=$("$work/root/usr/bin/tunabel-cli" --version)
+[[ $out == "tunabel-cli $version" ]] || fail "tunabel-cli --version : $out"
+echo "paquet $(basename "$deb") : $out"

@@ -1,0 +1,9 @@
+#pragma once
+
+// The program is written in French; English is its one translation.
+// Installs the built-in English texts when the user's first interface
+// language is English (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); any other
+// language keeps French, and so does the C/POSIX locale, whatever LANGUAGE
+// says, as gettext does. True when English is installed. Needs the
+// application object.
+bool InstallProgramTranslation();

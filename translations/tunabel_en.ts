@@ -1,0 +1,465 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>CatalogueModel</name>
+    <message>
+        <source>Fichier Intital</source>
+        <translation>Original file</translation>
+    </message>
+    <message>
+        <source>Nom Final</source>
+        <translation>Final name</translation>
+    </message>
+</context>
+<context>
+    <name>Listing</name>
+    <message>
+        <source>ce répertoire n&apos;existe pas</source>
+        <translation>this folder does not exist</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un répertoire</source>
+        <translation>this is not a folder</translation>
+    </message>
+    <message>
+        <source>accès refusé</source>
+        <translation>access denied</translation>
+    </message>
+</context>
+<context>
+    <name>Rename</name>
+    <message>
+        <source>Vous allez renommer tous les fichiers sélectionnés.<byte value="xd"/><byte value="xd"/>3 répertoires seront créés dans le répertoire (%1)<byte value="xd"/>	Les doublons seront DEPLACES dans le répertoire .\doublon<byte value="xd"/>	Les fichiers identiques mais de taille différentes seront DEPLACES dans le répertoire .\TailleDifferente.<byte value="xd"/>	Les autres seront DEPLACES dans .\final<byte value="xd"/><byte value="xd"/>Par cette opération, vous perdrez les anciens noms, sauvegardez vos fichiers avant!</source>
+        <translation>You are about to rename all the selected files.<byte value="xd"/><byte value="xd"/>3 folders will be created in the folder (%1)<byte value="xd"/>	Duplicates will be MOVED to the folder .\doublon<byte value="xd"/>	Files with the same name but a different size will be MOVED to the folder .\TailleDifferente.<byte value="xd"/>	All the others will be MOVED to .\final<byte value="xd"/><byte value="xd"/>The old names will be lost by this operation: back up your files first!</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAPropos</name>
+    <message>
+        <source>A propos de Tunabel</source>
+        <translation>About Tunabel</translation>
+    </message>
+    <message>
+        <source>Renommage de fichiers .kar</source>
+        <translation>Renaming .kar files</translation>
+    </message>
+    <message>
+        <source>v1.0 (06/08/2000)</source>
+        <translation>v1.0 (06/08/2000)</translation>
+    </message>
+    <message>
+        <source>REALISATION : </source>
+        <translation>MADE BY: </translation>
+    </message>
+    <message>
+        <source>Interface, Debugging, Testing</source>
+        <translation>Interface, Debugging, Testing</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Mainteneurs de Tunabel : </source>
+        <translation>Tunabel maintainers: </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAide</name>
+    <message>
+        <source>Explications</source>
+        <translation>Explanations</translation>
+    </message>
+    <message>
+        <source>Commence par</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Recherche le nom final commencant par le premier motif pour le remplacer par le second:
+Exemple:
+Nom final: ACDC - High Voltage
+Motif 1      : ACDC
+Motif 2     : AC/DC
+
+Deviendra AC/DC - High Voltage</source>
+        <translation>Looks for a final name starting with the first pattern and replaces it with the second:
+Example:
+Final name: ACDC - High Voltage
+Pattern 1      : ACDC
+Pattern 2     : AC/DC
+
+Becomes AC/DC - High Voltage</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>Recherche le nom final contenant le premier motif pour le remplacer par le second:
+Exemple:
+Nom final: AC/DC - Jailbeurk
+Motif 1      : Jailbeurk
+Motif 2     : Jailbreak
+Deviendra AC/DC - Jailbreak</source>
+        <translation>Looks for a final name holding the first pattern and replaces it with the second:
+Example:
+Final name: AC/DC - Jailbeurk
+Pattern 1      : Jailbeurk
+Pattern 2     : Jailbreak
+Becomes AC/DC - Jailbreak</translation>
+    </message>
+    <message>
+        <source>Efface</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>Recherche le nom final commencant par le premier motif et l&apos;efface:
+Exemple:
+Nom final: 1975 - AC/DC - Fire your guns
+Motif 1      : 1975 - 
+Deviendra AC/DC - Fire your guns
+
+Il est possible de spécifier une borne supérieure avec le caractère *
+Exemple:
+Nom final: AC/DC(1975) - School Days
+Motif 1      : (*)
+Deviendra AC/DC - School Days</source>
+        <translation>Looks for a final name starting with the first pattern and erases it:
+Example:
+Final name: 1975 - AC/DC - Fire your guns
+Pattern 1      : 1975 - 
+Becomes AC/DC - Fire your guns
+
+An upper bound can be given with the character *
+Example:
+Final name: AC/DC(1975) - School Days
+Pattern 1      : (*)
+Becomes AC/DC - School Days</translation>
+    </message>
+    <message>
+        <source>J&apos;ai tout compris</source>
+        <translation>I understood it all</translation>
+    </message>
+    <message>
+        <source>Je n&apos;ai rien compris</source>
+        <translation>I didn&apos;t understand</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Programme pour renommer les fichiers kar</source>
+        <translation>Program to rename kar files</translation>
+    </message>
+    <message>
+        <source>Choix du répertoire</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Extraction</source>
+        <translation>Extract</translation>
+    </message>
+    <message>
+        <source>ignorer fichier déjà renommés</source>
+        <translation>skip files already renamed</translation>
+    </message>
+    <message>
+        <source>A propos...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Précise </source>
+        <translation>Mode </translation>
+    </message>
+    <message>
+        <source>Commence par</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>Efface</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>Motif 1 - Remplacer quoi?</source>
+        <translation>Pattern 1 - Replace what?</translation>
+    </message>
+    <message>
+        <source>Met à jour &apos;Nom Final&apos; suivant les champs de saisie</source>
+        <translation>Updates &apos;Final name&apos; from the input fields</translation>
+    </message>
+    <message>
+        <source>Remplace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Motif 2 - Par quoi?</source>
+        <translation>Pattern 2 - With what?</translation>
+    </message>
+    <message>
+        <source>Permute Titre/Artiste</source>
+        <translation>Swap title/artist</translation>
+    </message>
+    <message>
+        <source>Echange</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>Renomme les fichiers sélectionnés</source>
+        <translation>Renames the selected files</translation>
+    </message>
+    <message>
+        <source>Renommer</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Sélection du répertoire où se trouve les .kar</source>
+        <translation>Choose the folder that holds the .kar files</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le répertoire « %1 » : %2.</source>
+        <translation>Cannot open the folder &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Erreur inattendue.</source>
+        <translation>Unexpected error.</translation>
+    </message>
+    <message>
+        <source>Confirmez le renommage des fichiers</source>
+        <translation>Confirm the renaming of the files</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmModif</name>
+    <message>
+        <source>Modif nom final</source>
+        <translation>Edit final name</translation>
+    </message>
+    <message>
+        <source>Nom du fichier:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Nom proposé:</source>
+        <translation>Proposed:</translation>
+    </message>
+    <message>
+        <source>Nom futur:</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TitleTags</name>
+    <message>
+        <source>Non défnini - </source>
+        <translation>Undefined - </translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.</source>
+        <translation>tunabel: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY); start it from a desktop.</translation>
+    </message>
+</context>
+<context>
+    <name>tunabel-cli</name>
+    <message>
+        <source>« %1 »</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>commande manquante (scan, remplace, echange ou renomme) ; voir tunabel-cli --help</source>
+        <translation>missing command (scan, remplace, echange or renomme); see tunabel-cli --help</translation>
+    </message>
+    <message>
+        <source>commande inconnue : %1 (scan, remplace, echange ou renomme)</source>
+        <translation>unknown command: %1 (scan, remplace, echange or renomme)</translation>
+    </message>
+    <message>
+        <source>option inconnue pour « %1 » : %2</source>
+        <translation>unknown option for &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>valeur manquante pour %1</source>
+        <translation>missing value for %1</translation>
+    </message>
+    <message>
+        <source>%1 ne prend pas de valeur</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>format inconnu : %1 (tsv ou json)</source>
+        <translation>unknown format: %1 (tsv or json)</translation>
+    </message>
+    <message>
+        <source>mode inconnu : %1 (commence, exact ou efface)</source>
+        <translation>unknown mode: %1 (commence, exact or efface)</translation>
+    </message>
+    <message>
+        <source>répertoire manquant pour « %1 »</source>
+        <translation>missing folder for &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>argument en trop : %1</source>
+        <translation>one argument too many: %1</translation>
+    </message>
+    <message>
+        <source>nom de répertoire vide</source>
+        <translation>empty folder name</translation>
+    </message>
+    <message>
+        <source>--mode manquant (commence, exact ou efface) pour un motif</source>
+        <translation>missing --mode (commence, exact or efface) for a pattern</translation>
+    </message>
+    <message>
+        <source>--motif1 manquant pour --mode</source>
+        <translation>missing --motif1 for --mode</translation>
+    </message>
+    <message>
+        <source>« remplace » attend --mode et --motif1</source>
+        <translation>&quot;remplace&quot; needs --mode and --motif1</translation>
+    </message>
+    <message>
+        <source>Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]
+
+Renomme les fichiers karaoké (.kar) d&apos;un répertoire d&apos;après leurs balises @T,
+comme la fenêtre de Tunabel, et les range dans final, doublon ou TailleDifferente.
+
+Commandes :
+  scan RÉPERTOIRE          liste les fichiers et le nom proposé pour chacun
+  remplace RÉPERTOIRE      liste après un « Remplace » sur toutes les lignes
+                           (essai à blanc : rien n&apos;est déplacé)
+  echange RÉPERTOIRE       liste après un « Echange » sur toutes les lignes
+                           (essai à blanc : rien n&apos;est déplacé)
+  renomme RÉPERTOIRE       applique les modifications données, dans l&apos;ordre,
+                           puis déplace les fichiers et liste ce qui reste
+
+Options :
+  --ignorer-renommes       ignore les fichiers dont le nom contient « - »
+  --format tsv|json        format de la liste (tsv par défaut)
+  --mode commence|exact|efface
+                           mode du remplacement (« Commence par », « Exact »,
+                           « Efface ») ; commence une nouvelle modification
+  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)
+  --motif2 TEXTE           Motif 2 (vide par défaut)
+  --echange                échange interprète et titre (remplace, renomme)
+  --oui                    renomme sans poser la question de confirmation
+  -h, --help               affiche cette aide
+  -V, --version            affiche la version
+
+La liste donne, pour chaque fichier, son nom (fileName), le nom proposé
+(finalName), le dossier où un renommage l&apos;enverrait aujourd&apos;hui (destination :
+final, doublon, TailleDifferente, ou reste s&apos;il resterait dans le répertoire)
+et les octets exacts de son nom en base64 (rawName). En tsv, les tabulations,
+retours à la ligne et barres obliques inverses des noms s&apos;écrivent \t, \n, \r
+et \\.
+
+Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des
+fichiers sont restés dans le répertoire (ou que le renommage a été refusé),
+2 pour une commande incorrecte ou un répertoire illisible.
+</source>
+        <translation>Usage: tunabel-cli COMMAND FOLDER [OPTIONS]
+
+Renames the karaoke files (.kar) of a folder after their @T tags, like
+Tunabel&apos;s window, and moves them into final, doublon or TailleDifferente.
+
+Commands:
+  scan FOLDER              lists the files and the name proposed for each
+  remplace FOLDER          lists after a &quot;Replace&quot; on every row
+                           (dry run: nothing is moved)
+  echange FOLDER           lists after a &quot;Swap&quot; on every row
+                           (dry run: nothing is moved)
+  renomme FOLDER           applies the given edits, in order, then moves
+                           the files and lists what is left
+
+Options:
+  --ignorer-renommes       skips the files whose name holds &quot;-&quot;
+  --format tsv|json        format of the list (tsv by default)
+  --mode commence|exact|efface
+                           replacement mode (&quot;Starts with&quot;, &quot;Exact&quot;,
+                           &quot;Erase&quot;); starts a new edit
+  --motif1 TEXT            Pattern 1 (&quot;*&quot; separates the bound of &quot;Erase&quot;)
+  --motif2 TEXT            Pattern 2 (empty by default)
+  --echange                swaps performer and title (remplace, renomme)
+  --oui                    renames without asking for confirmation
+  -h, --help               shows this help
+  -V, --version            shows the version
+
+The list gives, for each file, its name (fileName), the proposed name
+(finalName), the folder a renaming would send it to today (destination:
+final, doublon, TailleDifferente, or reste if it would stay in the folder)
+and the exact bytes of its name in base64 (rawName). In tsv, tabs, line
+breaks and backslashes in names are written \t, \n, \r and \\.
+
+Exit status: 0 when everything asked for is done, 1 when files stayed in
+the folder (or the renaming was refused), 2 for a wrong command or an
+unreadable folder.
+</translation>
+    </message>
+    <message>
+        <source>Confirmez le renommage des fichiers (o/N) ? </source>
+        <translation>Confirm the renaming of the files (y/N)? </translation>
+    </message>
+    <message>
+        <source>o|oui</source>
+        <translation>y|yes</translation>
+    </message>
+    <message>
+        <source>Echange</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>Remplace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Prévision</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>impossible de lire le répertoire « %1 » : %2</source>
+        <translation>cannot read the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Aucun fichier à renommer dans « %1 ».</source>
+        <translation>No file to rename in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Renommage annulé : aucun fichier n&apos;a été déplacé.</source>
+        <translation>Renaming cancelled: no file was moved.</translation>
+    </message>
+    <message>
+        <source>Renommage</source>
+        <translation>Renaming</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s) dans le répertoire.</source>
+        <translation>%1 file(s) in final, %2 in doublon, %3 in TailleDifferente, %4 left in the folder.</translation>
+    </message>
+    <message>
+        <source>tunabel-cli : %1</source>
+        <translation>tunabel-cli: %1</translation>
+    </message>
+</context>
+</TS>

@@ -120,10 +120,11 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
     if (folders.work() < 0)
         return destinations;
     const ForecastFolders::Folder &finals = folders.final();
-    // The names that earlier rows of the run take in "final", and which row:
-    // keyed by the final name itself, which FinalFileName turns into a file
-    // name of its own, so that the key shares the row's text instead of
-    // holding a copy of its bytes.
+    // The names that earlier rows of the run take in "final": the row's
+    // index + 1, 0 for none. Keyed by the final name itself, which
+    // FinalFileName turns into a file name of its own, so that the key shares
+    // the row's text instead of holding a copy of its bytes; each row looks
+    // its name up once.
     QHash<QString, int> placed;
     placed.reserve(qsizetype(selectedRows.empty() ? rows.size() : selectedRows.size()));
 
@@ -132,10 +133,10 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
         const std::string target = FinalFileName(row.FinalName);
         Destination fallback = Destination::TailleDifferente;
         if (!target.empty()) {
-            if (const auto earlier = placed.constFind(row.FinalName); earlier != placed.constEnd()) {
+            if (int &earlier = placed[row.FinalName]; earlier != 0) {
                 // The file an earlier row moved there is still in the working
                 // folder now: compare with it.
-                const FileRow &other = rows[std::size_t(*earlier)];
+                const FileRow &other = rows[std::size_t(earlier - 1)];
                 if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName))
                     fallback = Destination::Doublon;
             } else if (finals.holds(target)) {
@@ -143,7 +144,7 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
                 if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target))
                     fallback = Destination::Doublon;
             } else if (finals.takesFiles) {
-                placed.insert(row.FinalName, index);
+                earlier = index + 1;
                 destinations[std::size_t(index)] = Destination::Final;
                 return;
             }

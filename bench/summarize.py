@@ -16,6 +16,8 @@ GOALS = {
     "BM_Echange": "≤ 3",
     "BM_Rename": "≤ 1.3",
     "BM_WindowScan/100000": "≤ 1.15",
+    "BM_CliScan/100000": "≤ 1.3",
+    "BM_CliScanJson/100000": "≤ 1.3",
 }
 
 report = json.load(open(sys.argv[1]))

@@ -1,64 +1,159 @@
 #include "catalogueprinter.h"
 
-#include "predict.h"
+#include "bufferedoutput.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QByteArray>
+#include <QStringEncoder>
+
+#include <array>
+#include <string>
 
 namespace {
 
-// Every column keeps to one cell and one line; the backslash is escaped too,
-// so that any cell reads back to the exact text.
-QByteArray TsvCell(const QString &text)
+// One line of the listing at a time, in a buffer that keeps its room from
+// row to row: 100,000 rows make no allocation each.
+class LineBuilder
 {
-    QByteArray cell;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\\': cell += "\\\\"; break;
-        case '\t': cell += "\\t"; break;
-        case '\n': cell += "\\n"; break;
-        case '\r': cell += "\\r"; break;
-        default: cell += c;
+public:
+    void clear() { m_line.clear(); }
+    const std::string &line() const { return m_line; }
+
+    void append(std::string_view bytes) { m_line.append(bytes); }
+    void append(char c) { m_line.push_back(c); }
+
+    void appendUtf8(QStringView text)
+    {
+        const std::size_t old = m_line.size();
+        m_line.resize(old + std::size_t(m_encoder.requiredSpace(text.size())));
+        char *end = m_encoder.appendToBuffer(m_line.data() + old, text);
+        m_line.resize(std::size_t(end - m_line.data()));
+    }
+
+    // Every column keeps to one cell and one line; the backslash is escaped
+    // too, so that any cell reads back to the exact text.
+    void appendTsvCell(QStringView text)
+    {
+        const std::size_t start = m_line.size();
+        appendUtf8(text);
+        if (m_line.find_first_of("\\\t\n\r", start) == std::string::npos)
+            return;
+        std::string cell = m_line.substr(start);
+        m_line.resize(start);
+        for (const char c : cell) {
+            switch (c) {
+            case '\\': m_line += "\\\\"; break;
+            case '\t': m_line += "\\t"; break;
+            case '\n': m_line += "\\n"; break;
+            case '\r': m_line += "\\r"; break;
+            default: m_line += c;
+            }
         }
     }
-    return cell;
-}
 
-QByteArray RawNameBase64(const FileRow &row)
+    // A JSON string as QJsonDocument writes it: UTF-8, with the quote, the
+    // backslash and control characters escaped, and \u escapes for halves of
+    // surrogate pairs standing alone.
+    void appendJsonString(QStringView text)
+    {
+        m_line += '"';
+        qsizetype plain = 0;
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t u = text[i].unicode();
+            const bool pair = QChar::isHighSurrogate(u) && i + 1 < size && text[i + 1].isLowSurrogate();
+            if (pair) {
+                ++i;
+                continue;
+            }
+            if (u >= 0x20 && u != u'"' && u != u'\\' && !QChar::isSurrogate(u))
+                continue;
+            appendUtf8(text.sliced(plain, i - plain));
+            plain = i + 1;
+            switch (u) {
+            case u'"': m_line += "\\\""; break;
+            case u'\\': m_line += "\\\\"; break;
+            case u'\b': m_line += "\\b"; break;
+            case u'\f': m_line += "\\f"; break;
+            case u'\n': m_line += "\\n"; break;
+            case u'\r': m_line += "\\r"; break;
+            case u'\t': m_line += "\\t"; break;
+            default:
+                m_line += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    m_line += "0123456789abcdef"[(u >> shift) & 0xf];
+            }
+        }
+        appendUtf8(text.sliced(plain));
+        m_line += '"';
+    }
+
+    void appendBase64(const std::string &bytes)
+    {
+        const QByteArray encoded = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())).toBase64();
+        m_line.append(encoded.constData(), std::size_t(encoded.size()));
+    }
+
+private:
+    std::string m_line;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+};
+
+// The destination words, encoded once.
+std::array<std::string, 4> DestinationWords()
 {
-    return QByteArray(row.RawName.data(), qsizetype(row.RawName.size())).toBase64();
+    std::array<std::string, 4> words;
+    for (const Destination d : {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
+        words[std::size_t(d)] = DestinationText(d).toStdString();
+    return words;
 }
 
 } // namespace
 
 QString DestinationText(Destination destination)
 {
-    if (const char *folder = DestinationFolder(destination))
-        return QString::fromLatin1(folder);
+    switch (destination) {
+    case Destination::Final: return QString::fromLatin1(FinalFolder);
+    case Destination::Doublon: return QString::fromLatin1(DoublonFolder);
+    case Destination::TailleDifferente: return QString::fromLatin1(TailleDifferenteFolder);
+    case Destination::Stayed: break;
+    }
     return QStringLiteral("reste");
 }
 
-QByteArray FormatCatalogue(const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,
-                           OutputFormat format)
+void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows,
+                    const std::vector<Destination> &destinations, OutputFormat format)
 {
-    if (format == OutputFormat::Json) {
-        QJsonArray array;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            array.append(QJsonObject{
-                {QStringLiteral("fileName"), rows[i].FileName},
-                {QStringLiteral("finalName"), rows[i].FinalName},
-                {QStringLiteral("destination"), DestinationText(destinations[i])},
-                {QStringLiteral("rawName"), QString::fromLatin1(RawNameBase64(rows[i]))},
-            });
-        }
-        return QJsonDocument(array).toJson(QJsonDocument::Indented);
-    }
-
-    QByteArray out("fileName\tfinalName\tdestination\trawName\n");
+    const std::array<std::string, 4> words = DestinationWords();
+    const bool json = format == OutputFormat::Json;
+    out.write(json ? "[\n" : "fileName\tfinalName\tdestination\trawName\n");
+    LineBuilder b;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        out += TsvCell(rows[i].FileName) + '\t' + TsvCell(rows[i].FinalName) + '\t'
-            + DestinationText(destinations[i]).toUtf8() + '\t' + RawNameBase64(rows[i]) + '\n';
+        const FileRow &row = rows[i];
+        const std::string &destination = words[std::size_t(destinations[i])];
+        b.clear();
+        if (json) {
+            // The keys in QJsonObject's order, which is sorted.
+            b.append("    {\n        \"destination\": \"");
+            b.append(destination);
+            b.append("\",\n        \"fileName\": ");
+            b.appendJsonString(row.FileName);
+            b.append(",\n        \"finalName\": ");
+            b.appendJsonString(row.FinalName);
+            b.append(",\n        \"rawName\": \"");
+            b.appendBase64(row.RawName);
+            b.append(i + 1 < rows.size() ? "\"\n    },\n" : "\"\n    }\n");
+        } else {
+            b.appendTsvCell(row.FileName);
+            b.append('\t');
+            b.appendTsvCell(row.FinalName);
+            b.append('\t');
+            b.append(destination);
+            b.append('\t');
+            b.appendBase64(row.RawName);
+            b.append('\n');
+        }
+        out.write(QByteArrayView(b.line().data(), qsizetype(b.line().size())));
     }
-    return out;
+    if (json)
+        out.write("]\n");
 }

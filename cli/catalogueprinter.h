@@ -4,15 +4,16 @@
 #include "filerow.h"
 #include "rename.h"
 
-#include <QByteArray>
-
 #include <vector>
+
+class BufferedOutput;
 
 // The word for a destination in the listing: the folder's name, or "reste"
 // for a file that would stay in the working folder.
 QString DestinationText(Destination destination);
 
-// The catalogue as printed on standard output (UTF-8): a JSON array of one
-// object per row, or a header line and one tab-separated line per row.
-QByteArray FormatCatalogue(const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,
-                           OutputFormat format);
+// Writes the catalogue (UTF-8) row by row as it goes: a JSON array of one
+// object per row, laid out as QJsonDocument's indented form, or a header
+// line and one tab-separated line per row.
+void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows,
+                    const std::vector<Destination> &destinations, OutputFormat format);

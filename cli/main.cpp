@@ -1,11 +1,13 @@
 // tunabel-cli: the catalogue engine from a terminal. It reads its arguments,
 // calls the core and prints; every decision is the core's.
 
+#include "bufferedoutput.h"
 #include "catalogueprinter.h"
 #include "commandline.h"
 #include "terminalprogress.h"
 
 #include "editing.h"
+#include "errortext.h"
 #include "predict.h"
 #include "rename.h"
 #include "scan.h"
@@ -15,15 +17,55 @@
 
 #include <QCoreApplication>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 namespace {
 
+// 2 also for a listing that could not be written.
 enum ExitStatus { Done = 0, FilesStayed = 1, BadUsage = 2 };
+
+std::atomic<bool> StopAsked{false};
+std::atomic<int> StopSignal{0};
+
+void AskStop(int signal)
+{
+    StopSignal.store(signal);
+    StopAsked.store(true);
+}
+
+// While it lives, SIGINT and SIGTERM ask the renaming run to stop after the
+// move in progress instead of ending the program in the middle of it.
+class StopOnSignals
+{
+public:
+    StopOnSignals()
+    {
+        struct sigaction action{};
+        action.sa_handler = AskStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~StopOnSignals()
+    {
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    StopOnSignals(const StopOnSignals &) = delete;
+    StopOnSignals &operator=(const StopOnSignals &) = delete;
+
+private:
+    struct sigaction m_oldInt{};
+    struct sigaction m_oldTerm{};
+};
 
 void Print(std::FILE *stream, const QByteArray &bytes)
 {
@@ -81,13 +123,28 @@ std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir,
     return rows;
 }
 
-void PrintCatalogue(const std::vector<FileRow> &rows, const std::string &workDir, OutputFormat format,
-                    TerminalProgress &progress)
+// The listing on standard output, written as it is made; false, once said,
+// when it could not be written whole.
+[[nodiscard]] bool PrintCatalogue(const std::vector<FileRow> &rows, const std::string &workDir, OutputFormat format,
+                                  TerminalProgress &progress)
 {
     progress.begin(QCoreApplication::translate("tunabel-cli", "Prévision"));
     const std::vector<Destination> destinations = PredictDestinations(workDir, rows, {}, &progress);
     progress.finish();
-    Print(stdout, FormatCatalogue(rows, destinations, format));
+    BufferedOutput out(STDOUT_FILENO);
+    WriteCatalogue(out, rows, destinations, format);
+    if (out.flush())
+        return true;
+    Fail(QCoreApplication::translate("tunabel-cli", "écriture impossible sur la sortie standard : %1")
+             .arg(ErrorText(out.error())));
+    return false;
+}
+
+void SayOutcome(const RenameReport &report, int stayed)
+{
+    Say(RenameSummaryText(report, stayed));
+    for (const StayCause &cause : report.Causes)
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(StayCauseText(cause)));
 }
 
 int Run(const CliCommand &command)
@@ -102,35 +159,41 @@ int Run(const CliCommand &command)
     std::vector<FileRow> rows = Scan(command, workDir, progress);
     ApplyEdits(rows, command.Edits, progress);
     progress.finish();
-    if (command.Action != Verb::Renomme) {
-        PrintCatalogue(rows, workDir, command.Format, progress);
-        return Done;
-    }
+    if (command.Action != Verb::Renomme)
+        return PrintCatalogue(rows, workDir, command.Format, progress) ? Done : BadUsage;
 
     // As in the window, a run needs rows: nothing is asked and no folder is
     // made for an empty catalogue.
     if (rows.empty()) {
         Say(QCoreApplication::translate("tunabel-cli", "Aucun fichier à renommer dans « %1 ».").arg(shownWorkDir));
-        PrintCatalogue(rows, workDir, command.Format, progress);
-        return Done;
+        return PrintCatalogue(rows, workDir, command.Format, progress) ? Done : BadUsage;
     }
     if (!command.Confirmed && !UserConfirms(shownWorkDir)) {
         Say(QCoreApplication::translate("tunabel-cli", "Renommage annulé : aucun fichier n'a été déplacé."));
         return FilesStayed;
     }
 
+    // From here on, a signal ends the program only once the move in
+    // progress is done and the summary written, with 128 + its number.
+    const StopOnSignals stopOnSignals;
     progress.begin(QCoreApplication::translate("tunabel-cli", "Renommage"));
-    const RenameReport report = RenameFiles(workDir, rows, {}, &progress);
+    const RenameReport report = RenameFiles(workDir, rows, {}, &progress, &StopAsked);
     progress.finish();
-    Say(QCoreApplication::translate("tunabel-cli", "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
-                                   "%4 resté(s) dans le répertoire.")
-            .arg(report.Final)
-            .arg(report.Doublon)
-            .arg(report.TailleDifferente)
-            .arg(report.Stayed));
-    rows = Scan(command, workDir, progress);
-    PrintCatalogue(rows, workDir, command.Format, progress);
-    return report.Stayed > 0 ? FilesStayed : Done;
+    if (StopAsked.load()) {
+        // Stopped by the user: what is left is said, not listed again.
+        SayOutcome(report, report.Stayed);
+        return 128 + StopSignal.load();
+    }
+    // The counts of files left come from the folder as it is now, not from
+    // what the run believed.
+    const std::vector<FileRow> left = Scan(command, workDir, progress);
+    const int stayed = ListedTargets(rows, {}, left);
+    SayOutcome(report, stayed);
+    if (!PrintCatalogue(left, workDir, command.Format, progress))
+        return BadUsage;
+    if (StopAsked.load())
+        return 128 + StopSignal.load();
+    return stayed > 0 ? FilesStayed : Done;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "cataloguemodel.h"
 
-#include "predict.h"
 #include "sorting.h"
 
 #include <algorithm>
@@ -40,9 +39,9 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 QString CatalogueModel::destinationText(Destination destination)
 {
     // The three folders are shown by their names on disk.
-    if (const char *folder = DestinationFolder(destination))
-        return QString::fromLatin1(folder);
-    return tr("reste");
+    if (destination == Destination::Stayed)
+        return tr("reste");
+    return QString::fromLatin1(FolderNameOf(destination));
 }
 
 QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const

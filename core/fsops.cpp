@@ -55,6 +55,10 @@ int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *n
     if (ops.unlinkat(oldDirFd, oldName, 0) == 0)
         return 0;
     const int unlinkError = errno;
+    // Another program removed the old name first: the file is under its new
+    // name alone, which is what the move was for.
+    if (unlinkError == ENOENT)
+        return 0;
     // The file now has two names; take the new one back, but only when it
     // still is the same file.
     struct stat oldSt{}, newSt{};

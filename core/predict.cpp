@@ -74,17 +74,6 @@ bool SameSong(int workFd, const FileRow &row, qint64 otherSize, int otherDir, co
 
 } // namespace
 
-const char *DestinationFolder(Destination destination)
-{
-    switch (destination) {
-    case Destination::Final: return FinalFolder;
-    case Destination::Doublon: return DoublonFolder;
-    case Destination::TailleDifferente: return TailleDifferenteFolder;
-    case Destination::Stayed: break;
-    }
-    return nullptr;
-}
-
 ForecastFolders::ForecastFolders(const std::string &workDir)
     : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
@@ -94,6 +83,7 @@ ForecastFolders::ForecastFolders(const std::string &workDir)
     m_taille = ListFolder(m_work.get(), workWritable, TailleDifferenteFolder);
     m_doublon = ListFolder(m_work.get(), workWritable, DoublonFolder);
     m_final = ListFolder(m_work.get(), workWritable, FinalFolder);
+    m_finalRefusal = FolderRefusal(m_work.get(), FinalFolder);
 }
 
 std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) const
@@ -131,6 +121,11 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
         const FileRow &row = rows[std::size_t(index)];
         const std::string target = FinalFileName(row.FinalName);
+        // A "final" that takes no file keeps it here; only a name taken there
+        // is found before the missing write access.
+        if (!target.empty() && folders.finalRefusal() != 0
+            && !(folders.finalRefusal() == EACCES && folders.finalFileSize(target)))
+            return;
         Destination fallback = Destination::TailleDifferente;
         if (!target.empty()) {
             if (int &earlier = placed[row.FinalName]; earlier != 0) {

@@ -11,9 +11,6 @@
 
 class ProgressSink;
 
-// The folder a destination names ("final", "doublon", "TailleDifferente"), or
-// nullptr for a file that stays where it is.
-const char *DestinationFolder(Destination destination);
 
 // What a renaming run over workDir would find there, read once: whether each
 // of "final", "doublon" and "TailleDifferente" can take files, and the names
@@ -40,6 +37,8 @@ public:
     const Folder &final() const { return m_final; }
     const Folder &doublon() const { return m_doublon; }
     const Folder &tailleDifferente() const { return m_taille; }
+    // Why no file can go into "final" whatever its name (FolderRefusal), or 0.
+    int finalRefusal() const { return m_finalRefusal; }
 
     // The size of the regular file that holds name in "final", or nothing
     // when the entry is anything else. Asked only on a clash, and kept.
@@ -50,6 +49,7 @@ private:
     Folder m_final;
     Folder m_doublon;
     Folder m_taille;
+    int m_finalRefusal = 0;
     mutable std::unordered_map<std::string, std::optional<qint64>> m_finalSizes;
 };
 

@@ -1,23 +1,80 @@
 #include "rename.h"
 
+#include "errortext.h"
 #include "fsops.h"
 #include "progress.h"
 #include "targetrows.h"
+#include "text.h"
+#include "uniquefd.h"
+
+#include <QCoreApplication>
 
 #include <QCoreApplication>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
 constexpr std::size_t NameMax = 255;
 
-bool MoveInto(int fromFd, const std::string &name, int toFd, const std::string &newName)
+// 0, or the errno of the move into the run's folder `to`.
+int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
-    return toFd >= 0 && fromFd >= 0 && MoveNoReplace(fromFd, name.c_str(), toFd, newName.c_str()) == 0;
+    if (folders.work() < 0)
+        return folders.openError(Destination::Stayed);
+    const int toFd = folders.folder(to);
+    if (toFd < 0)
+        return folders.openError(to);
+    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
+}
+
+// True when the two names are one file: what a move cut short between its
+// link and its unlink leaves behind.
+bool SameInode(int dirA, const std::string &nameA, int dirB, const std::string &nameB)
+{
+    const FsOps &ops = CurrentFsOps();
+    struct stat a{}, b{};
+    return ops.fstatat(dirA, nameA.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
+        && ops.fstatat(dirB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(a.st_mode)
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<std::uint64_t> MountOf(int fd)
+{
+    struct statx sx{};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    return sx.stx_mnt_id;
+}
+
+bool Gone(int dirFd, const std::string &name)
+{
+    struct stat st{};
+    return dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+MoveOutcome Kept(const RenameFolders &folders, const std::string &source, int error)
+{
+    if (Gone(folders.work(), source))
+        return {Destination::Stayed, 0, true};
+    return {Destination::Stayed, error, false};
+}
+
+// The file already has its name in the folder it goes to: the name in the
+// folder worked on is the one too many.
+MoveOutcome DropOldName(const RenameFolders &folders, const std::string &source, Destination where)
+{
+    if (CurrentFsOps().unlinkat(folders.work(), source.c_str(), 0) == 0)
+        return {where};
+    return Kept(folders, source, errno);
 }
 
 bool IsRefusedChar(char16_t c)
@@ -31,6 +88,17 @@ bool IsRefusedChar(char16_t c)
 }
 
 } // namespace
+
+const char *FolderNameOf(Destination folder)
+{
+    switch (folder) {
+    case Destination::Final: return FinalFolder;
+    case Destination::Doublon: return DoublonFolder;
+    case Destination::TailleDifferente: return TailleDifferenteFolder;
+    case Destination::Stayed: break;
+    }
+    return ".";
+}
 
 int OpenFolder(int dirFd, const char *name)
 {
@@ -47,6 +115,31 @@ std::optional<off_t> EntrySize(int dirFd, const char *name)
     if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return st.st_size;
+}
+
+int FolderRefusal(int workFd, const char *name)
+{
+    struct stat st{};
+    if (CurrentFsOps().fstatat(workFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    // A run opens the folder without following a link: a link is no folder.
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    struct stat work{};
+    if (::fstat(workFd, &work) == 0 && work.st_dev != st.st_dev)
+        return EXDEV;
+    const UniqueFd folder(OpenFolder(workFd, name));
+    if (!folder)
+        return errno;
+    // A bind mount of the same file system still refuses moves across it.
+    const auto workMount = MountOf(workFd);
+    const auto folderMount = MountOf(folder.get());
+    if (workMount && folderMount && *workMount != *folderMount)
+        return EXDEV;
+    struct statvfs fs{};
+    if (::fstatvfs(folder.get(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return EROFS;
+    return ::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize)
@@ -71,6 +164,9 @@ QString ConfirmRenameText(const QString &workDir)
 
 std::string FinalFileName(const QString &finalName)
 {
+    // Nothing to show, or a hidden file that listings and scans would skip.
+    if (TrimmedBlanks(finalName).isEmpty() || finalName.startsWith(QLatin1Char('.')))
+        return {};
     for (qsizetype i = 0; i < finalName.size(); ++i) {
         const QChar c = finalName.at(i);
         if (IsRefusedChar(c.unicode()))
@@ -93,53 +189,142 @@ std::string FinalFileName(const QString &finalName)
 
 RenameFolders::RenameFolders(const std::string &workDir)
 {
-    m_work = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_work < 0)
+    auto &work = m_fds[std::size_t(Destination::Stayed)];
+    work = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (work < 0) {
+        m_errors.fill(errno);
         return;
+    }
     const FsOps &ops = CurrentFsOps();
-    for (const char *folder : {TailleDifferenteFolder, DoublonFolder, FinalFolder})
-        ops.mkdirat(m_work, folder, 0777);
-    m_final = OpenFolder(m_work, FinalFolder);
-    m_doublon = OpenFolder(m_work, DoublonFolder);
-    m_taille = OpenFolder(m_work, TailleDifferenteFolder);
+    for (const Destination where : {Destination::TailleDifferente, Destination::Doublon, Destination::Final}) {
+        if (ops.mkdirat(work, FolderNameOf(where), 0777) != 0 && errno != EEXIST)
+            m_errors[std::size_t(where)] = errno;
+    }
+    for (const Destination where : {Destination::Final, Destination::Doublon, Destination::TailleDifferente}) {
+        const std::size_t i = std::size_t(where);
+        m_fds[i] = OpenFolder(work, FolderNameOf(where));
+        // A folder that could not be made is missing: its creation says why.
+        if (m_fds[i] < 0 && m_errors[i] == 0)
+            m_errors[i] = errno;
+    }
 }
 
 RenameFolders::~RenameFolders()
 {
-    for (int fd : {m_final, m_doublon, m_taille, m_work}) {
+    for (int fd : m_fds) {
         if (fd >= 0)
             ::close(fd);
     }
 }
 
-Destination MoveRow(const RenameFolders &folders, const FileRow &row)
+MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 {
     const std::string &source = row.RawName;
     const std::string target = FinalFileName(row.FinalName);
-    if (!target.empty() && MoveInto(folders.work(), source, folders.final(), target))
-        return Destination::Final;
+    if (!target.empty()) {
+        const int error = MoveInto(folders, source, Destination::Final, target);
+        if (error == 0)
+            return {Destination::Final};
+        if (error == EEXIST && SameInode(folders.work(), source, folders.final(), target))
+            return DropOldName(folders, source, Destination::Final);
+        // Only a taken name sends the file elsewhere: a full disk, a folder
+        // that cannot be written or lies on another file system keeps it here.
+        if (error != EEXIST)
+            return Kept(folders, source, error);
+    }
 
     // The name is taken in "final" (or refused): compare this file with the
     // one that holds it, and with nothing else.
     const auto sourceSize = EntrySize(folders.work(), source.c_str());
     const auto targetSize = target.empty() ? std::nullopt : EntrySize(folders.final(), target.c_str());
     const Destination fallback = FallbackDestination(sourceSize, targetSize);
-    const int folder = fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
-    return MoveInto(folders.work(), source, folder, source) ? fallback : Destination::Stayed;
+    const int error = MoveInto(folders, source, fallback, source);
+    if (error == 0)
+        return {fallback};
+    if (error == EEXIST && SameInode(folders.work(), source, folders.folder(fallback), source))
+        return DropOldName(folders, source, fallback);
+    return Kept(folders, source, error);
+}
+
+void RenameReport::addCause(int error)
+{
+    const auto known = std::find_if(Causes.begin(), Causes.end(), [&](const StayCause &c) { return c.Error == error; });
+    if (known != Causes.end())
+        ++known->Files;
+    else
+        Causes.push_back({error, 1});
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
-                         const std::vector<int> &selectedRows, ProgressSink *progress)
+                         const std::vector<int> &selectedRows, ProgressSink *progress, const std::atomic<bool> *stop)
 {
     RenameReport report;
     const RenameFolders folders(workDir);
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
-        switch (MoveRow(folders, rows[std::size_t(row)])) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            ++report.Unreached;
+            ++report.Stayed;
+            return;
+        }
+        const MoveOutcome outcome = MoveRow(folders, rows[std::size_t(row)]);
+        switch (outcome.Where) {
         case Destination::Final: ++report.Final; break;
         case Destination::Doublon: ++report.Doublon; break;
         case Destination::TailleDifferente: ++report.TailleDifferente; break;
-        case Destination::Stayed: ++report.Stayed; break;
+        case Destination::Stayed:
+            if (outcome.Vanished) {
+                ++report.Vanished;
+            } else {
+                ++report.Stayed;
+                report.addCause(outcome.Error);
+            }
+            break;
         }
     });
     return report;
+}
+
+int ListedTargets(const std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
+                  const std::vector<FileRow> &rescan)
+{
+    std::unordered_set<std::string_view> listed;
+    listed.reserve(rescan.size());
+    for (const FileRow &row : rescan)
+        listed.insert(row.RawName);
+    int found = 0;
+    const auto count = [&](const FileRow &row) { found += listed.count(row.RawName) ? 1 : 0; };
+    if (selectedRows.empty()) {
+        for (const FileRow &row : rows)
+            count(row);
+    } else {
+        for (int index : selectedRows)
+            count(rows[std::size_t(index)]);
+    }
+    return found;
+}
+
+QString RenameSummaryText(const RenameReport &report, int stayed)
+{
+    QString text = QCoreApplication::translate("RenameReport",
+                                               "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
+                                               "%4 resté(s) dans le répertoire.")
+                       .arg(report.Final)
+                       .arg(report.Doublon)
+                       .arg(report.TailleDifferente)
+                       .arg(stayed);
+    if (report.Vanished > 0)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.").arg(report.Vanished);
+    if (report.Unreached > 0)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("RenameReport", "Renommage interrompu : %1 fichier(s) non traité(s).")
+                  .arg(report.Unreached);
+    return text;
+}
+
+QString StayCauseText(const StayCause &cause)
+{
+    return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
+        .arg(cause.Files)
+        .arg(ErrorText(cause.Error));
 }

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,20 +18,52 @@ inline constexpr const char *TailleDifferenteFolder = "TailleDifferente";
 
 enum class Destination { Final, Doublon, TailleDifferente, Stayed };
 
+// The folder's own name for Final, Doublon and TailleDifferente.
+const char *FolderNameOf(Destination folder);
+
+// Why files stayed in the folder worked on: one system error and how many
+// files it kept back.
+struct StayCause
+{
+    int Error = 0;
+    int Files = 0;
+};
+
 struct RenameReport
 {
     int Final = 0;
     int Doublon = 0;
     int TailleDifferente = 0;
+    // Files left where they were, including rows a stop left unreached.
     int Stayed = 0;
+    // Files that were gone when their turn came (another program, another run).
+    int Vanished = 0;
+    // Rows left unreached because the run was asked to stop.
+    int Unreached = 0;
+    // One entry per distinct error, in the order first met.
+    std::vector<StayCause> Causes;
+
+    void addCause(int error);
 };
+
+// The run's counts as one French sentence; stayed is what the scan after the
+// run still lists of the files it was given.
+QString RenameSummaryText(const RenameReport &report, int stayed);
+// One French line for a cause: how many files it kept back, and why.
+QString StayCauseText(const StayCause &cause);
+
+// How many of the target rows' files (the selected rows, or all rows when
+// none is selected) the scan made after the run still lists.
+int ListedTargets(const std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
+                  const std::vector<FileRow> &rescan);
 
 // The question asked before a renaming run; line breaks are carriage returns.
 QString ConfirmRenameText(const QString &workDir);
 
 // The file name that FinalName gives in "final" (UTF-8, with ".kar"), or an
-// empty string when it cannot be exactly one name there: "/", NUL, control
-// characters, \ : * ? " < > |, or more than 255 bytes.
+// empty string when it cannot be exactly one visible name there: "/", NUL,
+// control characters, \ : * ? " < > |, more than 255 bytes, an empty or
+// blank-only name, or one starting with "." (hidden from listings).
 std::string FinalFileName(const QString &finalName);
 
 // Opens one of the run's folders in dirFd, never through a symbolic link;
@@ -39,6 +73,13 @@ int OpenFolder(int dirFd, const char *name);
 // The size of the regular file name in the folder dirFd, as lstat gives it,
 // or nothing when there is no such file (or no folder: dirFd < 0).
 std::optional<off_t> EntrySize(int dirFd, const char *name);
+
+// Why no file can be moved from the folder workFd into its folder `name`,
+// whatever the file's name: it is not a folder of its own (ENOTDIR, a link
+// too), lies on another file system or mount (EXDEV), or cannot be written
+// (EROFS, EACCES). 0 when moves may succeed, or when the folder is not there
+// yet. A name already taken there is found before EACCES, not before the others.
+int FolderRefusal(int workFd, const char *name);
 
 // Where a file goes when its new name cannot be taken in "final": "doublon"
 // when the file already holding that name has the same size, otherwise
@@ -57,23 +98,41 @@ public:
     RenameFolders(const RenameFolders &) = delete;
     RenameFolders &operator=(const RenameFolders &) = delete;
 
-    int work() const { return m_work; }
-    int final() const { return m_final; }
-    int doublon() const { return m_doublon; }
-    int tailleDifferente() const { return m_taille; }
+    int work() const { return folder(Destination::Stayed); }
+    int final() const { return folder(Destination::Final); }
+    int doublon() const { return folder(Destination::Doublon); }
+    int tailleDifferente() const { return folder(Destination::TailleDifferente); }
+    // A folder by what it holds; Stayed is the folder worked on.
+    int folder(Destination where) const { return m_fds[std::size_t(where)]; }
+    // Why that folder could not be opened (its creation's error when that
+    // failed), or 0.
+    int openError(Destination where) const { return m_errors[std::size_t(where)]; }
 
 private:
-    int m_work = -1;
-    int m_final = -1;
-    int m_doublon = -1;
-    int m_taille = -1;
+    std::array<int, 4> m_fds{-1, -1, -1, -1};
+    std::array<int, 4> m_errors{};
 };
 
-// Moves one row's file into "final" under its new name or, when that fails,
-// into "doublon" (the name is taken there by a file of the same size) or
-// "TailleDifferente" (another size, or a refused name), under its old name.
-Destination MoveRow(const RenameFolders &folders, const FileRow &row);
+// What became of one row's file.
+struct MoveOutcome
+{
+    Destination Where = Destination::Stayed;
+    // For a file that stayed: the error that kept it back.
+    int Error = 0;
+    // The file was not there any more.
+    bool Vanished = false;
+};
 
-// Moves the target rows' files. The caller scans again afterwards.
+// Moves one row's file into "final" under its new name or, when that name is
+// taken there (or refused), into "doublon" (taken by a file of the same size)
+// or "TailleDifferente" (another size, or a refused name), under its old
+// name. Any other failure leaves the file where it is. A file found already
+// under its name in the folder it goes to (a move cut short between its link
+// and its unlink) loses its name in the folder worked on and counts there.
+MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row);
+
+// Moves the target rows' files. The caller scans again afterwards. Once
+// *stop is true, the rows not yet reached stay where they are.
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
-                         const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);
+                         const std::vector<int> &selectedRows, ProgressSink *progress = nullptr,
+                         const std::atomic<bool> *stop = nullptr);

@@ -4,6 +4,7 @@
 #include "parallel.h"
 #include "progress.h"
 #include "sorting.h"
+#include "errortext.h"
 #include "text.h"
 #include "titletags.h"
 
@@ -19,7 +20,6 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -302,13 +302,8 @@ int ListingError(const std::string &workDir)
 
 QString ListingErrorText(int error)
 {
-    switch (error) {
-    case ENOENT: return QCoreApplication::translate("Listing", "ce répertoire n'existe pas");
-    case ENOTDIR: return QCoreApplication::translate("Listing", "ce n'est pas un répertoire");
-    case EACCES:
-    case EPERM: return QCoreApplication::translate("Listing", "accès refusé");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
+    // A folder that is not there is said of the folder, not of "a file".
+    return error == ENOENT ? QCoreApplication::translate("Listing", "ce répertoire n'existe pas") : ErrorText(error);
 }
 
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,

@@ -364,7 +364,7 @@ void TfrmMain::btExtractionClick()
     });
 }
 
-void TfrmMain::scanWorkDir()
+void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 {
     setActionsEnabled(false);
     QHeaderView *header = ui->lvListe->header();
@@ -376,14 +376,22 @@ void TfrmMain::scanWorkDir()
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
     m_progress->setPosition(0);
     refreshForecast(true);
-    // Freeing 100,000 rows takes tens of milliseconds: another thread does it
-    // once the reading threads are done, while this one shows the new rows.
-    m_disposal = std::jthread([rows = std::move(previous)]() mutable { rows.clear(); });
+    if (previousRows)
+        *previousRows = std::move(previous);
+    else
+        disposeOf(std::move(previous));
 
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);
         fitColumnsToContents();
     }
+}
+
+void TfrmMain::disposeOf(std::vector<FileRow> rows)
+{
+    // Freeing 100,000 rows takes tens of milliseconds: another thread does it
+    // once the reading threads are done, while this one shows the new rows.
+    m_disposal = std::jthread([rows = std::move(rows)]() mutable { rows.clear(); });
 }
 
 void TfrmMain::setActionsEnabled(bool enabled)
@@ -520,11 +528,33 @@ void TfrmMain::btnRenomageClick()
     guarded([&] {
         if (!confirmRename())
             return;
-        InputBlocker::Busy busy(*m_blocker);
-        RenameFiles(m_workDir, m_model.rows(), selectedRows(), m_progress.get());
-        scanWorkDir();
-        m_progress->setPosition(0);
+        RenameReport report;
+        int stayed = 0;
+        {
+            InputBlocker::Busy busy(*m_blocker);
+            const std::vector<int> targets = selectedRows();
+            report = RenameFiles(m_workDir, m_model.rows(), targets, m_progress.get());
+            std::vector<FileRow> moved;
+            scanWorkDir(&moved);
+            // What stayed is what the folder still lists, not what the run believed.
+            stayed = ListedTargets(moved, targets, m_model.rows());
+            disposeOf(std::move(moved));
+            m_progress->setPosition(0);
+        }
+        if (!report.Causes.empty())
+            showRunProblems(report, stayed);
     });
+}
+
+void TfrmMain::showRunProblems(const RenameReport &report, int stayed)
+{
+    QStringList lines{RenameSummaryText(report, stayed), QString()};
+    for (const StayCause &cause : report.Causes)
+        lines << StayCauseText(cause);
+    QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TfrmMain::lvListeColumnClick(int column)

@@ -2,6 +2,7 @@
 
 #include "cataloguemodel.h"
 #include "editing.h"
+#include "rename.h"
 
 #include <QWidget>
 
@@ -74,8 +75,12 @@ private:
     // Every change of WorkDir goes through here: the chooser starts there, the
     // title shows it and, when remembered, the next start-up comes back to it.
     void setWorkDir(const std::string &workDir, bool remember = true);
-    // The window's part of ScanDirectory around the core's.
-    void scanWorkDir();
+    // The window's part of ScanDirectory around the core's. The rows listed
+    // before go to *previous when asked for, else they are freed beside.
+    void scanWorkDir(std::vector<FileRow> *previous = nullptr);
+    void disposeOf(std::vector<FileRow> rows);
+    // After a run that left files behind for a reason: the counts and why.
+    void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
     void fitColumnsToContents();
     // The edit dialog on one row; its final name changes on OK.

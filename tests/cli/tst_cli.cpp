@@ -6,11 +6,15 @@
 #include "rename.h"
 #include "scan.h"
 
+#include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <dirent.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +78,13 @@ private slots:
     void helpAndVersion();
     void language_data();
     void language();
+    void jsonIsWhatQtWrites_data();
+    void jsonIsWhatQtWrites();
+    void listingToAFullOutput_data();
+    void listingToAFullOutput();
+    void renameFailuresAreSaid();
+    void stoppedBySignal_data();
+    void stoppedBySignal();
 };
 
 void TestCli::scan_data()
@@ -258,22 +269,26 @@ void TestCli::renameWithOui_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QList<Listed>>("left");
+    // Said after the summary: why files stayed.
+    QTest::addColumn<QString>("causes");
 
     QTest::newRow("every file moves") << QStringList{} << QByteArray()
                                       << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar",
                                                      "c.kar TailleDifferente/c.kar",
                                                      "acdc.kar final/ACDC - High Voltage.kar"}
-                                      << 0 << QList<Listed>{};
+                                      << 0 << QList<Listed>{} << QString();
     QTest::newRow("a refused name after an edit")
         << QStringList{"--mode", "commence", "--motif1", "ACDC", "--motif2", "AC/DC"} << QByteArray()
         << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar", "c.kar TailleDifferente/c.kar",
                        "acdc.kar TailleDifferente/acdc.kar"}
-        << 0 << QList<Listed>{};
+        << 0 << QList<Listed>{} << QString();
     QTest::newRow("a file stays") << QStringList{} << QByteArray("b.kar")
                                   << QStringList{"a.kar final/Adele - Hello.kar", "b.kar b.kar",
                                                  "c.kar TailleDifferente/c.kar",
                                                  "acdc.kar final/ACDC - High Voltage.kar"}
-                                  << 1 << QList<Listed>{{"b.kar", "Adele - Hello", "reste", "b.kar"}};
+                                  << 1 << QList<Listed>{{"b.kar", "Adele - Hello", "reste", "b.kar"}}
+                                  << QStringLiteral("tunabel-cli : 1 fichier(s) resté(s) : le nom est déjà pris "
+                                                    "dans le dossier de destination\n");
 }
 
 void TestCli::renameWithOui()
@@ -283,6 +298,7 @@ void TestCli::renameWithOui()
     QFETCH(QStringList, expected);
     QFETCH(int, exitCode);
     QFETCH(QList<Listed>, left);
+    QFETCH(QString, causes);
     TempDir dir;
     QVERIFY(dir.isValid());
     const std::string path = dir.path();
@@ -329,7 +345,7 @@ void TestCli::renameWithOui()
                                 .arg(counts["doublon"])
                                 .arg(counts["TailleDifferente"])
                                 .arg(counts[QString()]);
-    QCOMPARE(QString::fromUtf8(outcome.err), summary);
+    QCOMPARE(QString::fromUtf8(outcome.err), summary + causes);
 }
 
 void TestCli::confirmation_data()
@@ -396,6 +412,11 @@ void TestCli::badUsage_data()
                                              << "« DIR/absent » : ce répertoire n'existe pas";
     QTest::newRow("folder/a file") << QStringList{"echange", "DIR/a.kar"}
                                    << "« DIR/a.kar » : ce n'est pas un répertoire";
+    // Said in French too, not in the system's English.
+    QTest::newRow("folder/a link to itself") << QStringList{"scan", "DIR/boucle"}
+                                             << "« DIR/boucle » : trop de niveaux de liens symboliques";
+    QTest::newRow("folder/name too long") << QStringList{"scan", "DIR/" + QString(300, u'x')}
+                                          << " : nom de fichier trop long";
 }
 
 void TestCli::badUsage()
@@ -405,6 +426,7 @@ void TestCli::badUsage()
     TempDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
+    QCOMPARE(::symlink("boucle", (dir.path() + "/boucle").c_str()), 0);
     const auto before = Snapshot(dir.path());
     arguments.replaceInStrings(QStringLiteral("DIR"), Dir(dir));
     message.replace(QStringLiteral("DIR"), Dir(dir));
@@ -484,6 +506,177 @@ void TestCli::language()
     const Outcome rename = RunCli({"renomme", Dir(dir)}, "yes\n", environment);
     QCOMPARE(rename.exitCode, english ? 0 : 1);
     QCOMPARE(Exists(dir.workDir() + "final/Adele - Hello.kar"), english);
+}
+
+void TestCli::jsonIsWhatQtWrites_data()
+{
+    QTest::addColumn<bool>("messy");
+    QTest::newRow("empty folder") << false;
+    QTest::newRow("quotes, backslashes, control bytes, accents") << true;
+}
+
+// The listing is written row by row as it goes; it must read back as the
+// exact bytes QJsonDocument writes for the same array.
+void TestCli::jsonIsWhatQtWrites()
+{
+    QFETCH(bool, messy);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    if (messy) {
+        QVERIFY(FillSongFolder(dir));
+        QVERIFY(WriteFile(dir.path(), "say \"hi\" back\\slash.kar", Song("Quote \"me\"", "Back\\slash")));
+        QVERIFY(WriteFile(dir.path(), "bell.kar", Song("Ding\x07\x01", "Cloche\x1f")));
+        QVERIFY(WriteFile(dir.path(), "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xA4.kar", Song("\x80uro", "Z\x9Aut")));
+    }
+    const Outcome outcome = RunCli({"scan", Dir(dir), "--format", "json"});
+    QCOMPARE(outcome.exitCode, 0);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(outcome.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(outcome.out, document.toJson(QJsonDocument::Indented));
+}
+
+void TestCli::listingToAFullOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("scan/tsv") << QStringList{"scan", "DIR"} << false;
+    QTest::newRow("scan/json") << QStringList{"scan", "DIR", "--format", "json"} << false;
+    QTest::newRow("echange") << QStringList{"echange", "DIR"} << false;
+    QTest::newRow("renomme/what is left") << QStringList{"renomme", "DIR", "--oui"} << true;
+}
+
+void TestCli::listingToAFullOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, moves);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(FillSongFolder(dir));
+    // Enough rows that the listing does not fit in one buffer.
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(WriteFile(dir.path(), "extra " + std::to_string(i) + ".kar", Song("Song", "Band")));
+    arguments.replaceInStrings(QStringLiteral("DIR"), Dir(dir));
+
+    QProcess process;
+    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    const Outcome outcome = Finished(process, {});
+
+    QCOMPARE(outcome.exitCode, 2);
+    const QString err = QString::fromUtf8(outcome.err);
+    QVERIFY2(err.contains(QStringLiteral("tunabel-cli : écriture impossible sur la sortie standard : "
+                                         "plus de place sur le disque\n")),
+             qPrintable(err));
+    // A run still did its work and said so before the listing failed.
+    QCOMPARE(Exists(dir.workDir() + "final/Adele - Hello.kar"), moves);
+    QCOMPARE(err.contains(QStringLiteral("fichier(s) dans final")), moves);
+}
+
+void TestCli::renameFailuresAreSaid()
+{
+    // "final" is a plain file: no move into it can succeed, so nothing goes
+    // to doublon or TailleDifferente in its place.
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(dir.path(), "b.kar", Song("Hello", "Adele", 200)));
+    QVERIFY(WriteFile(dir.path(), "acdc.kar", Song("High Voltage", "ACDC")));
+    QVERIFY(WriteFile(dir.path(), "final", "pas un dossier"));
+
+    const Outcome dryRun = RunCli({"scan", Dir(dir)});
+    const Outcome outcome = RunCli({"renomme", Dir(dir), "--oui", "--mode", "exact", "--motif1", "ACDC",
+                                    "--motif2", "AC/DC"});
+
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(outcome.err),
+             QStringLiteral("0 fichier(s) dans final, 0 dans doublon, 1 dans TailleDifferente, "
+                            "2 resté(s) dans le répertoire.\n"
+                            "tunabel-cli : 2 fichier(s) resté(s) : ce n'est pas un répertoire\n"));
+    QCOMPARE(ReadFile(dir.path(), "a.kar"), Song("Hello", "Adele", 200));
+    QCOMPARE(ReadFile(dir.path(), "b.kar"), Song("Hello", "Adele", 200));
+    QVERIFY(Exists(dir.workDir() + "TailleDifferente/acdc.kar"));
+    // The forecast had said so.
+    bool ok = false;
+    const QList<Listed> foretold = Parse(dryRun.out, "tsv", &ok);
+    QVERIFY(ok);
+    for (const Listed &row : foretold)
+        QCOMPARE(row.destination, QStringLiteral("reste"));
+}
+
+void TestCli::stoppedBySignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// A signal during a run: the move in progress ends, the summary is written,
+// and it matches the disk, whenever the signal lands.
+void TestCli::stoppedBySignal()
+{
+    QFETCH(int, signal);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    constexpr int Files = 3000;
+    for (int i = 0; i < Files; ++i) {
+        const QByteArray title = "Song " + QByteArray::number(i);
+        QVERIFY(WriteFile(dir.path(), "song " + std::to_string(i) + ".kar", Song(title, "Band")));
+    }
+    int terminal = -1;
+    int side = -1;
+    QCOMPARE(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    process.setArguments({"renomme", Dir(dir), "--oui"});
+    // On a terminal the bar shows when the run has begun.
+    process.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
+    process.start();
+    QVERIFY(process.waitForStarted());
+    ::close(side);
+    QByteArray shown;
+    bool sent = false;
+    while (process.state() != QProcess::NotRunning) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 50) > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got > 0)
+                shown.append(buffer, got);
+        }
+        if (!sent && shown.contains("Renommage [")) {
+            sent = ::kill(pid_t(process.processId()), signal) == 0;
+            QVERIFY(sent);
+        }
+        process.waitForFinished(0);
+    }
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
+        shown.append(buffer, got);
+    ::close(terminal);
+
+    QVERIFY2(sent, shown.constData());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("(\\d+) fichier\\(s\\) dans final, 0 dans doublon, 0 dans TailleDifferente, "
+                                          "(\\d+) resté\\(s\\) dans le répertoire\\."))
+            .match(QString::fromUtf8(shown));
+    QVERIFY2(summary.hasMatch(), shown.constData());
+    // What the summary says is what the disk holds, every file once.
+    std::set<std::string> inFinal, left;
+    for (const auto &[name, size] : Snapshot(dir.path())) {
+        if (name.rfind("final/", 0) == 0)
+            inFinal.insert(name);
+        else if (name != "final" && name != "doublon" && name != "TailleDifferente")
+            left.insert(name);
+    }
+    QCOMPARE(int(inFinal.size()), summary.captured(1).toInt());
+    QCOMPARE(int(left.size()), summary.captured(2).toInt());
+    QCOMPARE(int(inFinal.size() + left.size()), Files);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

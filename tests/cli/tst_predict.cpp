@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,8 @@ private slots:
     void forecastMatchesRun_data();
     void forecastMatchesRun();
     void forecastTouchesNothing();
+    void finalOnAnotherMount_data();
+    void finalOnAnotherMount();
 };
 
 void TestPredict::forecastMatchesRun_data()
@@ -145,13 +148,16 @@ void TestPredict::forecastMatchesRun_data()
                     {{"a.kar", Taille}, {"b.kar", Taille}}};
     QTest::newRow("refused/name equal to a refused one is not a duplicate")
         << Scenario{{{Existing::File, "final/AC.kar", 200}}, {adele}, {{"a.kar", QStringLiteral("AC/")}}, {{"a.kar", Taille}}};
-    QTest::newRow("folders/final is a file: nothing reaches final")
-        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Taille}, {"b.kar", Taille}}};
-    QTest::newRow("folders/final is a link to a folder: not followed")
+    QTest::newRow("folders/final is a file: every file stays")
+        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Stayed}, {"b.kar", Stayed}}};
+    QTest::newRow("folders/final is a file: a refused name still goes to TailleDifferente")
+        << Scenario{{{Existing::File, "final", 1}}, {adele, adeleCopy}, {{"b.kar", QStringLiteral("a:b")}},
+                    {{"a.kar", Stayed}, {"b.kar", Taille}}};
+    QTest::newRow("folders/final is a link to a folder: not followed, the file stays")
         << Scenario{{{Existing::Folder, "elsewhere"}, {Existing::Link, "final"}},
                     {adele},
                     {},
-                    {{"a.kar", Taille}}};
+                    {{"a.kar", Stayed}}};
     QTest::newRow("folders/doublon is a file: the duplicate stays")
         << Scenario{{{Existing::File, "doublon", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Final}, {"b.kar", Stayed}}};
     QTest::newRow("selection/an unselected row keeps its name free")
@@ -172,6 +178,11 @@ void TestPredict::forecastMatchesRun_data()
                     {{"caf\xE9.kar", "Caf\x82", "Edith"}, {" lead.KAR", "Caf\x82", "Edith"}},
                     {},
                     {{"caf\xE9.kar", Final}, {" lead.KAR", Doublon}}};
+    QTest::newRow("names/hidden or empty names are refused")
+        << Scenario{{},
+                    {adele, {"x.kar", "Song", "Band"}, {"y.kar", "Song", "Band", 300}},
+                    {{"a.kar", QStringLiteral(".Adele")}, {"x.kar", QStringLiteral("   ")}, {"y.kar", QString()}},
+                    {{"a.kar", Taille}, {"x.kar", Taille}, {"y.kar", Taille}}};
     QTest::newRow("names/fallback keeps its extension")
         << Scenario{{{Existing::File, "final/song.kar.kar", 5}},
                     {{"song.kar", "", ""}, {"tune.kar", "", ""}},
@@ -267,6 +278,61 @@ void TestPredict::forecastTouchesNothing()
     for (const char *folder : {FinalFolder, DoublonFolder, TailleDifferenteFolder})
         QVERIFY2(::lstat((dir.workDir() + folder).c_str(), &st) != 0, folder);
     QVERIFY(::lstat((dir.workDir() + "a.kar").c_str(), &st) == 0);
+}
+
+void TestPredict::finalOnAnotherMount_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("cause");
+    // Same file system, another mount: moves across it fail all the same.
+    QTest::newRow("bind mount") << false << int(EXDEV);
+    QTest::newRow("read-only bind mount") << true << int(EXDEV);
+}
+
+// "final" is another mount: the forecast says the files stay, and they do,
+// for the reason the run gives; a refused name still goes to TailleDifferente.
+void TestPredict::finalOnAnotherMount()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, cause);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string workDir = dir.workDir();
+    const std::string elsewhere = dir.path() + "/../" + "tunabel-mount-" + std::to_string(::getpid());
+    QCOMPARE(::mkdir(elsewhere.c_str(), 0755), 0);
+    QCOMPARE(::mkdir((workDir + FinalFolder).c_str(), 0755), 0);
+    if (::mount(elsewhere.c_str(), (workDir + FinalFolder).c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        ::rmdir(elsewhere.c_str());
+        QSKIP("mounting needs root (CAP_SYS_ADMIN)");
+    }
+    struct Unmount
+    {
+        std::string target, source;
+        ~Unmount()
+        {
+            ::umount2(target.c_str(), MNT_DETACH);
+            ::rmdir(source.c_str());
+        }
+    } unmount{workDir + FinalFolder, elsewhere};
+    if (readOnly)
+        QCOMPARE(::mount(nullptr, (workDir + FinalFolder).c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    QVERIFY(WriteFile(dir.path(), "a.kar", KarFixture::Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir.path(), "b.kar", KarFixture::Song("Voltage", "ACDC")));
+    std::vector<FileRow> rows = ScanDirectory(workDir, false);
+    QCOMPARE(rows.size(), std::size_t(2));
+    rows[1].FinalName = QStringLiteral("AC/DC - Voltage");
+
+    const std::vector<Destination> forecast = PredictDestinations(workDir, rows, {});
+    const RenameReport report = RenameFiles(workDir, rows, {});
+
+    QCOMPARE(forecast, (std::vector<Destination>{Stayed, Taille}));
+    struct stat st{};
+    QCOMPARE(::lstat((workDir + "a.kar").c_str(), &st), 0);
+    QCOMPARE(::lstat((workDir + TailleDifferenteFolder + "/b.kar").c_str(), &st), 0);
+    QCOMPARE(report.Stayed, 1);
+    QCOMPARE(report.TailleDifferente, 1);
+    QCOMPARE(report.Causes.size(), std::size_t(1));
+    QCOMPARE(report.Causes.front().Error, cause);
 }
 
 QTEST_GUILESS_MAIN(TestPredict)

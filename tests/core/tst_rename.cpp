@@ -67,8 +67,11 @@ void TestRename::finalFileName_data()
     QTest::newRow("plain") << "Adele - Hello" << QByteArray("Adele - Hello.kar");
     QTest::newRow("accents in UTF-8") << "Café" << QByteArray("Caf\xC3\xA9.kar");
     QTest::newRow("blanks kept") << " x " << QByteArray(" x .kar");
-    QTest::newRow("empty gives .kar") << "" << QByteArray(".kar");
-    QTest::newRow("dots alone are a name once .kar is added") << ".." << QByteArray("...kar");
+    QTest::newRow("a dot after a blank shows") << " .x" << QByteArray(" .x.kar");
+    QTest::newRow("refused/empty") << "" << QByteArray();
+    QTest::newRow("refused/blank only") << "   " << QByteArray();
+    QTest::newRow("refused/hidden") << ".x" << QByteArray();
+    QTest::newRow("refused/dots alone") << ".." << QByteArray();
     QTest::newRow("fallback keeps its extension") << "song.kar" << QByteArray("song.kar.kar");
     QTest::newRow("refused/slash") << "AC/DC - x" << QByteArray();
     QTest::newRow("refused/parent path") << "../x" << QByteArray();
@@ -111,8 +114,8 @@ void TestRename::routing_data()
                                             << QByteArray("final/Caf\xC3\xA9.kar") << final;
     QTest::newRow("final/fallback name") << QByteArray("song.kar") << "song.kar" << QByteArray() << false
                                          << QByteArray("final/song.kar.kar") << final;
-    QTest::newRow("final/empty name") << QByteArray("a.kar") << "" << QByteArray() << false
-                                      << QByteArray("final/.kar") << final;
+    QTest::newRow("taille/empty name") << QByteArray("a.kar") << "" << QByteArray() << false
+                                       << QByteArray("TailleDifferente/a.kar") << taille;
     QTest::newRow("doublon/same size in final") << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar")
                                                 << false << QByteArray("doublon/a.kar") << doublon;
     QTest::newRow("taille/other size in final") << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar")

@@ -41,6 +41,9 @@ bool RunFixture::place(const std::vector<Placed> &entries) const
         case Kind::Link:
             ok = ::symlink(entry.bytes.constData(), path.c_str()) == 0 && ok;
             break;
+        case Kind::HardLink:
+            ok = ::link((m_work + "/" + entry.bytes.toStdString()).c_str(), path.c_str()) == 0 && ok;
+            break;
         case Kind::Remove:
             ok = ::unlink(path.c_str()) == 0 && ok;
             break;

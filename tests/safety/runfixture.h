@@ -18,9 +18,10 @@
 class RunFixture
 {
 public:
-    enum class Kind { File, Folder, Link, Remove };
+    enum class Kind { File, Folder, Link, HardLink, Remove };
     // An entry put in place, its path relative to the work folder
-    // ("../outside/x" lies outside it). A link's bytes are its target.
+    // ("../outside/x" lies outside it). A link's bytes are its target; a
+    // hard link's, the path of the file it names too.
     struct Placed
     {
         std::string path;

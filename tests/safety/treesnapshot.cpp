@@ -108,18 +108,37 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
         }
     }
     std::map<std::string, int> seen;
+    // Names of one file inside each tree: a work file may have a second name
+    // already (a move cut short between its link and its unlink).
+    std::map<ino_t, nlink_t> namesBefore, namesAfter;
+    for (const auto &[path, entry] : before)
+        ++namesBefore[entry.inode];
+    for (const auto &[path, entry] : after)
+        ++namesAfter[entry.inode];
+    // Names outside the trees are never touched: a run may only drop names
+    // inside them.
+    const auto namesElsewhereKept = [&](const TreeEntry &was, const TreeEntry &now) {
+        return now.links - namesAfter[now.inode] == was.links - namesBefore[was.inode];
+    };
+    const auto relative = [&](const std::string &path) {
+        return path.compare(0, work.size(), work) == 0 ? path.substr(work.size()) : "../" + path;
+    };
 
     for (const auto &[path, entry] : after) {
         const auto old = before.find(path);
         if (old != before.end() && old->second.inode == entry.inode && old->second.type == entry.type) {
             if (entry.type != S_IFDIR && !SameBytes(old->second, entry))
                 faults << QStringLiteral("changed: %1").arg(Shown(path));
-            if (entry.links != old->second.links && entry.type != S_IFDIR)
-                faults << QStringLiteral("link count changed: %1").arg(Shown(path));
-            if (const auto w = workFiles.find(entry.inode); w != workFiles.end() && work + w->second == path) {
-                ++seen[w->second];
-                outcome.whereabouts[w->second] = w->second;
+            const auto w = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
+            if (w == workFiles.end()) {
+                if (entry.links != old->second.links && entry.type != S_IFDIR)
+                    faults << QStringLiteral("link count changed: %1").arg(Shown(path));
+                continue;
             }
+            ++seen[w->second];
+            outcome.whereabouts[w->second] = relative(path);
+            if (!namesElsewhereKept(before.at(work + w->second), entry))
+                faults << QStringLiteral("link count changed: %1").arg(Shown(path));
             continue;
         }
         const auto moved = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
@@ -129,8 +148,7 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
             const std::size_t slash = path.rfind('/');
             const std::string folder = path.substr(0, slash);
             const std::string newName = path.substr(slash + 1);
-            const bool inWork = path.compare(0, work.size(), work) == 0;
-            outcome.whereabouts[name] = inWork ? path.substr(work.size()) : "../" + path;
+            outcome.whereabouts[name] = relative(path);
             if (!folders.count(folder))
                 faults << QStringLiteral("moved out of bounds: %1 to %2").arg(Shown(name), Shown(path));
             else if (folder != work + "final" && newName != name)
@@ -143,7 +161,7 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
             const TreeEntry &was = before.at(work + name);
             if (!SameBytes(was, entry))
                 faults << QStringLiteral("bytes changed on the way: %1").arg(Shown(name));
-            if (entry.links != was.links)
+            if (!namesElsewhereKept(was, entry))
                 faults << QStringLiteral("extra name left behind: %1 has %2 links").arg(Shown(path)).arg(entry.links);
             continue;
         }

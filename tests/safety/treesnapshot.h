@@ -50,5 +50,6 @@ struct RunOutcome
 // Compares the trees before and after a run: every file of the work folder
 // is present exactly once, byte-identical, in the work folder or directly
 // in "final", "doublon" or "TailleDifferente" (under its own name in the
-// last two); every other entry is untouched; nothing else has appeared.
+// last two), or under a second name it already had before the run; every
+// other entry is untouched; nothing else has appeared.
 RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &after, const RunAllowance &allowance);

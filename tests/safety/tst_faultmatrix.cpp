@@ -3,11 +3,14 @@
 
 #include "karfixture.h"
 #include "runfixture.h"
+#include "scan.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,8 @@ struct Scenario
     std::vector<Placed> afterScan;
     // Where files end, relative to the work folder ("" for gone).
     std::map<std::string, std::string> expected;
+    // The errors the run gives for the files that stay, in the order met.
+    std::vector<int> causes;
 };
 
 QByteArray Song(int size, const QByteArray &title = "T", const QByteArray &performer = "A")
@@ -60,6 +65,9 @@ class TestFaultMatrix : public QObject
 private slots:
     void run_data();
     void run();
+    void stopBetweenRows();
+    void killedBetweenLinkAndUnlink_data();
+    void killedBetweenLinkAndUnlink();
 };
 
 void TestFaultMatrix::run_data()
@@ -76,10 +84,10 @@ void TestFaultMatrix::run_data()
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     QTest::newRow("taken/final and doublon")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
-                    .expected = {{"a.kar", "a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
     QTest::newRow("taken/final and TailleDifferente")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(299)}, {"TailleDifferente/a.kar", "x"}},
-                    .expected = {{"a.kar", "a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
     QTest::newRow("taken/final by a folder")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", {}, Kind::Folder}},
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
@@ -123,6 +131,12 @@ void TestFaultMatrix::run_data()
     QTest::newRow("race/source vanished/link way")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
                     .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
+    QTest::newRow("race/source vanished/refused name")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", "AC/DC"}},
+                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
+    QTest::newRow("race/source vanished/name taken in final")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
+                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
     QTest::newRow("race/source became a link")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .afterScan = {{"a.kar", {}, Kind::Remove}, {"a.kar", "../outside/keep.kar", Kind::Link}},
@@ -138,58 +152,104 @@ void TestFaultMatrix::run_data()
                                      {"c.kar", "TailleDifferente/c.kar"}}};
         QTest::newRow(row + "/no hard links")
             << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = error, .linkErrno = EPERM},
-                        .expected = {{"a.kar", "a.kar"}}};
+                        .expected = {{"a.kar", "a.kar"}}, .causes = {EPERM}};
     }
     QTest::newRow("no-replace refused/taken in doublon")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
-                    .faults = {.renameErrno = EINVAL}, .expected = {{"a.kar", "a.kar"}}};
+                    .faults = {.renameErrno = EINVAL}, .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
     QTest::newRow("no-replace refused/source unlink fails")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
-                    .expected = {{"a.kar", "a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
     QTest::newRow("no-replace refused/source unlink fails/busy")
         << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}},
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EBUSY, .unlinkFolders = {"work"}},
-                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}, .causes = {EBUSY}};
     QTest::newRow("no-replace refused/source removed by another program after the link")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
                     .racer = Racer::RemovesSource, .expected = {{"a.kar", "final/A - T.kar"}}};
     QTest::newRow("no-replace refused/source unlink fails/target replaced meanwhile")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
-                    .racer = Racer::ReplacesTarget, .expected = {{"a.kar", "a.kar"}}};
+                    .racer = Racer::ReplacesTarget, .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
 
+    // A "final" that cannot take the file is no taken name: the file stays.
     QTest::newRow("folders/final is a file")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final", "pas un dossier"}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
     QTest::newRow("folders/all three are files")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final", "1"}, {"doublon", "2"}, {"TailleDifferente", "3"}},
-                    .expected = {{"a.kar", "a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
     QTest::newRow("folders/final links outside")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final", "../outside", Kind::Link}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
+    QTest::newRow("folders/final links outside/refused name still goes to TailleDifferente")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}, {"final", "../outside", Kind::Link}},
+                    .edits = {{"b.kar", "AC/DC"}},
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "TailleDifferente/b.kar"}}, .causes = {ENOTDIR}};
     QTest::newRow("folders/doublon links outside")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", "../outside", Kind::Link}},
-                    .expected = {{"a.kar", "a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
     QTest::newRow("folders/final read-only")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.readOnlyFolders = {"final"}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
     QTest::newRow("folders/final read-only/link way")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"final"}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
     QTest::newRow("folders/final on another file system")
         << Scenario{.files = {{"a.kar", Song(300)}},
                     .faults = {.readOnlyFolders = {"final"}, .readOnlyErrno = EXDEV},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EXDEV}};
     QTest::newRow("folders/work read-only")
         << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}}, .faults = {.readOnlyFolders = {"work"}},
-                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}};
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}}, .causes = {EACCES}};
     QTest::newRow("folders/work read-only/folders exist")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final", {}, Kind::Folder}, {"doublon", {}, Kind::Folder},
                               {"TailleDifferente", {}, Kind::Folder}},
-                    .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"work"}}, .expected = {{"a.kar", "a.kar"}}};
+                    .faults = {.renameErrno = EINVAL, .readOnlyFolders = {"work"}}, .expected = {{"a.kar", "a.kar"}},
+                    .causes = {EACCES}};
     QTest::newRow("folders/cannot be made")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.mkdirErrno = EROFS}, .expected = {{"a.kar", "a.kar"}}};
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.mkdirErrno = EROFS}, .expected = {{"a.kar", "a.kar"}},
+                    .causes = {EROFS}};
+
+    // A move into "final" that fails for any reason but a taken name keeps
+    // the file where it is, even beside a file of the same size.
+    for (int error : {ENOSPC, EACCES, EXDEV, EROFS, EIO}) {
+        const QByteArray row = "disk/" + QByteArray(strerrorname_np(error));
+        QTest::newRow(row + "/rename")
+            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(300, "C")}},
+                        .faults = {.renameErrno = error},
+                        .expected = {{"a.kar", "a.kar"}, {"b.kar", "b.kar"}, {"c.kar", "c.kar"}}, .causes = {error}};
+        QTest::newRow(row + "/link way")
+            << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL, .linkErrno = error},
+                        .expected = {{"a.kar", "a.kar"}}, .causes = {error}};
+    }
+    QTest::newRow("disk/full only in final/refused name still moves")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}},
+                    .edits = {{"b.kar", "a:b"}},
+                    .faults = {.readOnlyFolders = {"final"}, .readOnlyErrno = ENOSPC},
+                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "TailleDifferente/b.kar"}}, .causes = {ENOSPC}};
+
+    // What a move cut short between its link and its unlink leaves: one
+    // file under two names. It ends with one, where it already is.
+    for (int renameError : {0, int(EINVAL)}) {
+        const QByteArray way = renameError ? "/link way" : "/rename";
+        QTest::newRow("second name/in final" + way)
+            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", "a.kar", Kind::HardLink}},
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "final/A - T.kar"}}};
+        QTest::newRow("second name/in doublon" + way)
+            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")},
+                                  {"doublon/a.kar", "a.kar", Kind::HardLink}},
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "doublon/a.kar"}}};
+        QTest::newRow("second name/in TailleDifferente" + way)
+            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(400)},
+                                  {"TailleDifferente/a.kar", "a.kar", Kind::HardLink}},
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    }
+    // Same bytes, another file: a duplicate, not a second name.
+    QTest::newRow("second name/a copy is a duplicate")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
+                    .expected = {{"a.kar", "doublon/a.kar"}}};
     QTest::newRow("folders/lookups fail")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = {.statErrno = EIO},
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
@@ -211,10 +271,14 @@ void TestFaultMatrix::run_data()
             << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", name}},
                         .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     }
-    for (const char *name : {"..", ".", "", " blank "}) {
-        QTest::newRow(qPrintable(QStringLiteral("names/odd but one name/'%1'").arg(name)))
+    QTest::newRow("names/odd but one name/' blank '")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", " blank "}},
+                    .expected = {{"a.kar", "final/ blank .kar"}}};
+    // Nothing to show, or a name that listings hide.
+    for (const char *name : {"..", ".", "", "   ", ".x", ".A - T"}) {
+        QTest::newRow(qPrintable(QStringLiteral("names/refused/empty or hidden/'%1'").arg(name)))
             << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", QString::fromUtf8(name)}},
-                        .expected = {{"a.kar", "final/" + std::string(name) + ".kar"}}};
+                        .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     }
     QTest::newRow("names/latin-1 byte")
         << Scenario{.files = {{"caf\xE9.kar", Song(300, "Caf\xE9")}, {"d\xE9j\xE0.kar", Song(300, "Caf\xE9")}},
@@ -292,6 +356,138 @@ void TestFaultMatrix::run()
         const auto found = outcome.whereabouts.find(name);
         QCOMPARE(found == outcome.whereabouts.end() ? std::string() : found->second, where);
     }
+
+    // The report says what the tree shows, and why files stayed.
+    RenameReport shown;
+    for (const std::string &name : fixture.targets) {
+        const auto found = outcome.whereabouts.find(name);
+        const std::string where = found == outcome.whereabouts.end() ? std::string() : found->second;
+        if (where.empty())
+            ++shown.Vanished;
+        else if (where.rfind("final/", 0) == 0)
+            ++shown.Final;
+        else if (where.rfind("doublon/", 0) == 0)
+            ++shown.Doublon;
+        else if (where.rfind("TailleDifferente/", 0) == 0)
+            ++shown.TailleDifferente;
+        else
+            ++shown.Stayed;
+    }
+    const RenameReport &said = fixture.report;
+    QCOMPARE(said.Final, shown.Final);
+    QCOMPARE(said.Doublon, shown.Doublon);
+    QCOMPARE(said.TailleDifferente, shown.TailleDifferente);
+    QCOMPARE(said.Stayed, shown.Stayed);
+    QCOMPARE(said.Vanished, shown.Vanished);
+    std::vector<int> causes;
+    int kept = 0;
+    for (const StayCause &cause : said.Causes) {
+        causes.push_back(cause.Error);
+        kept += cause.Files;
+    }
+    QCOMPARE(causes, scenario.causes);
+    QCOMPARE(kept, said.Stayed);
+}
+
+// A stop asked for while a file is moving: that move ends, no other starts,
+// and the rows not reached stay where they are.
+void TestFaultMatrix::stopBetweenRows()
+{
+    KarFixture::TempDir root;
+    QVERIFY(root.isValid());
+    RunFixture fixture(root.path());
+    QVERIFY(fixture.place({{"a.kar", Song(300, "A")}, {"b.kar", Song(300, "B")}, {"c.kar", Song(300, "C")}}));
+    const std::vector<FileRow> rows = ScanDirectory(fixture.work() + "/", false);
+    QCOMPARE(rows.size(), std::size_t(3));
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    for (const FileRow &row : rows)
+        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+
+    const TreeSnapshot before = TakeSnapshot(root.path());
+    std::atomic<bool> stop{false};
+    // Names asked for in final (the rename, then the link, ask for the same).
+    std::set<std::string> asked;
+    RenameReport report;
+    {
+        // The link way, so that the stop lands between the two halves of a move.
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL, .beforeMove = [&](int, const char *name) {
+                                            asked.insert(name);
+                                            stop = true;
+                                        }});
+        report = RenameFiles(fixture.work() + "/", rows, {}, nullptr, &stop);
+    }
+    const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
+
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(asked, std::set<std::string>{"A - A.kar"});
+    QCOMPARE(outcome.whereabouts.at("a.kar"), std::string("final/A - A.kar"));
+    QCOMPARE(outcome.whereabouts.at("b.kar"), std::string("b.kar"));
+    QCOMPARE(outcome.whereabouts.at("c.kar"), std::string("c.kar"));
+    QCOMPARE(report.Final, 1);
+    QCOMPARE(report.Stayed, 2);
+    QCOMPARE(report.Unreached, 2);
+    QVERIFY(report.Causes.empty());
+}
+
+void TestFaultMatrix::killedBetweenLinkAndUnlink_data()
+{
+    QTest::addColumn<int>("killAt");
+    QTest::addColumn<std::string>("cutShort");
+    QTest::newRow("moving into final") << 1 << std::string("a.kar");
+    QTest::newRow("moving into doublon") << 2 << std::string("b.kar");
+    QTest::newRow("moving into TailleDifferente") << 3 << std::string("c.kar");
+}
+
+// On a file system without RENAME_NOREPLACE, a run killed between the link
+// and the unlink of a move leaves one file under two names. The next run
+// leaves it with one, where it was going, and files no duplicate of itself.
+void TestFaultMatrix::killedBetweenLinkAndUnlink()
+{
+    QFETCH(int, killAt);
+    QFETCH(std::string, cutShort);
+    KarFixture::TempDir root;
+    QVERIFY(root.isValid());
+    RunFixture fixture(root.path());
+    QVERIFY(fixture.place({{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}}));
+    const std::string workDir = fixture.work() + "/";
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    for (const FileRow &row : ScanDirectory(workDir, false))
+        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+    const TreeSnapshot before = TakeSnapshot(root.path());
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int unlinks = 0;
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL, .beforeUnlink = [&](int dirFd, const char *) {
+                                            if (FolderName(dirFd) == "work" && ++unlinks == killAt)
+                                                ::raise(SIGKILL);
+                                        }});
+        RenameFiles(workDir, ScanDirectory(workDir, false), {});
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const TreeSnapshot killed = TakeSnapshot(root.path());
+    QCOMPARE(killed.at("work/" + cutShort).links, nlink_t(2));
+
+    RenameReport report;
+    {
+        FaultInjection faults(FaultPlan{.renameErrno = EINVAL});
+        report = RenameFiles(workDir, ScanDirectory(workDir, false), {});
+    }
+    const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
+
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    const std::map<std::string, std::string> expected{
+        {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+    for (const auto &[name, where] : expected)
+        QCOMPARE(outcome.whereabouts.at(name), where);
+    QCOMPARE(report.Stayed, 0);
+    QVERIFY(report.Causes.empty());
 }
 
 QTEST_GUILESS_MAIN(TestFaultMatrix)

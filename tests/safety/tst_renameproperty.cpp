@@ -250,6 +250,13 @@ QStringList TestRenameProperty::round(quint64 seed)
             failures << QStringLiteral("report %1/%2/%3/%4, tree %5/%6/%7/%8 (final/doublon/TailleDifferente/stayed)")
                             .arg(said.Final).arg(said.Doublon).arg(said.TailleDifferente).arg(said.Stayed)
                             .arg(found.Final).arg(found.Doublon).arg(found.TailleDifferente).arg(found.Stayed);
+        // Every file that stayed has its cause said; nothing vanishes here.
+        int kept = 0;
+        for (const StayCause &cause : said.Causes)
+            kept += cause.Files;
+        if (kept != said.Stayed || said.Vanished != 0)
+            failures << QStringLiteral("causes given for %1 files, %2 stayed, %3 vanished")
+                            .arg(kept).arg(said.Stayed).arg(said.Vanished);
     }
     return failures;
 }

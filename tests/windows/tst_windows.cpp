@@ -307,6 +307,7 @@ private slots:
     void chooseDirectoryThenScan();
     void patternAndExchange();
     void renameAfterConfirmation();
+    void renameProblemsAreSaid();
     void sortByEachColumn();
     void editDialog();
     void editDialogKeys_data();
@@ -831,6 +832,44 @@ void TestWindows::renameAfterConfirmation()
     for (const char *name : {"Zoe - A.kar", "Xavier - C.kar", "Walter - D.kar"})
         QVERIFY(!ReadFile(dir + "/final", name).isNull());
     QVERIFY(!program.control<QPushButton>("btnRenomage")->isEnabled());
+}
+
+void TestWindows::renameProblemsAreSaid()
+{
+    // b.kar is a duplicate whose old name doublon already holds: it stays,
+    // and the window says why once the list shows it again.
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "a.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "b.kar", Song("Hello", "Adele")));
+    QCOMPARE(::mkdir((dir + "/doublon").c_str(), 0755), 0);
+    QVERIFY(WriteFile(dir + "/doublon", "b.kar", "plus ancien"));
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+
+    QString title, text;
+    QStringList listedMeanwhile;
+    OnModal([&](QWidget *confirmation) {
+        qobject_cast<QMessageBox *>(confirmation)->button(QMessageBox::Ok)->click();
+        OnModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            listedMeanwhile = program.fileNames();
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    program.click("btnRenomage");
+
+    QCOMPARE(title, QStringLiteral("Renommage incomplet"));
+    QVERIFY2(text.contains(QStringLiteral("1 fichier(s) dans final, 0 dans doublon, 0 dans TailleDifferente, "
+                                          "1 resté(s) dans le répertoire.")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("1 fichier(s) resté(s) : le nom est déjà pris dans le dossier de destination")),
+             qPrintable(text));
+    QCOMPARE(listedMeanwhile, QStringList{"b.kar"});
+    QCOMPARE(ReadFile(dir + "/doublon", "b.kar"), QByteArray("plus ancien"));
 }
 
 void TestWindows::sortByEachColumn()

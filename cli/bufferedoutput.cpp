@@ -1,0 +1,54 @@
+#include "bufferedoutput.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+BufferedOutput::BufferedOutput(int fd, std::size_t capacity)
+    : m_fd(fd)
+    , m_capacity(capacity)
+{
+    m_buffer.reserve(capacity);
+}
+
+BufferedOutput::~BufferedOutput()
+{
+    flush();
+}
+
+void BufferedOutput::write(QByteArrayView bytes)
+{
+    if (m_error)
+        return;
+    if (m_buffer.size() + std::size_t(bytes.size()) > m_capacity) {
+        drain(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        // A piece larger than the buffer goes out as it is.
+        if (std::size_t(bytes.size()) > m_capacity) {
+            drain(bytes.data(), std::size_t(bytes.size()));
+            return;
+        }
+    }
+    m_buffer.append(bytes.data(), std::size_t(bytes.size()));
+}
+
+bool BufferedOutput::flush()
+{
+    drain(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return m_error == 0;
+}
+
+void BufferedOutput::drain(const char *data, std::size_t size)
+{
+    while (size > 0 && m_error == 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0) {
+            if (errno != EINTR)
+                m_error = errno;
+            continue;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+}

@@ -1,5 +1,7 @@
 #include "floors.h"
 
+#include <QSet>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -48,4 +50,17 @@ int FloorRename(int fromFd, const std::vector<std::string> &names, int toFd, con
     for (std::size_t i = 0; i < names.size(); ++i)
         moved += ::renameat2(fromFd, names[i].c_str(), toFd, newNames[i].c_str(), RENAME_NOREPLACE) == 0;
     return moved;
+}
+
+int FloorHashSet(const std::vector<QString> &texts)
+{
+    QSet<QString> seen;
+    seen.reserve(qsizetype(texts.size()));
+    int repeated = 0;
+    for (const QString &text : texts) {
+        const auto before = seen.size();
+        seen.insert(text);
+        repeated += seen.size() == before;
+    }
+    return repeated;
 }

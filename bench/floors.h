@@ -20,3 +20,6 @@ int FloorIndexOf(const std::vector<QString> &texts, const QString &needle);
 
 // renameat2 (no replace) of each name from one folder into another.
 int FloorRename(int fromFd, const std::vector<std::string> &names, int toFd, const std::vector<std::string> &newNames);
+
+// One pass of a hash set over the texts; returns how many were there already.
+int FloorHashSet(const std::vector<QString> &texts);

@@ -2,6 +2,8 @@
 
 #include "sorting.h"
 
+#include <algorithm>
+
 CatalogueModel::CatalogueModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -14,17 +16,32 @@ int CatalogueModel::rowCount(const QModelIndex &parent) const
 
 int CatalogueModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 3;
 }
 
 QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    const auto at = std::size_t(index.row());
+    const bool forecast = m_destinations.size() == m_rows.size();
+    if (role == DestinationRole)
+        return forecast ? QVariant(int(m_destinations[at])) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    const FileRow &row = m_rows[std::size_t(index.row())];
-    return index.column() == 0 ? row.FileName : row.FinalName;
+    switch (index.column()) {
+    case 0: return m_rows[at].FileName;
+    case 1: return m_rows[at].FinalName;
+    default: return forecast ? destinationText(m_destinations[at]) : QVariant();
+    }
+}
+
+QString CatalogueModel::destinationText(Destination destination)
+{
+    // The three folders are shown by their names on disk.
+    if (destination == Destination::Stayed)
+        return tr("reste");
+    return QString::fromLatin1(FolderNameOf(destination));
 }
 
 QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -35,12 +52,17 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
     // "Intital" is the program's own heading, kept as it has always read.
     case 0: return tr("Fichier Intital");
     case 1: return tr("Nom Final");
+    case DestinationColumn: return tr("Destination");
     default: return {};
     }
 }
 
 void CatalogueModel::sort(int column, Qt::SortOrder order)
 {
+    if (column == DestinationColumn) {
+        reorder(OrderByRanks(destinationRanks(), order == Qt::DescendingOrder));
+        return;
+    }
     if (column != 0 && column != 1)
         return;
     std::vector<int> &ranks = m_ranks[std::size_t(column)];
@@ -53,6 +75,7 @@ void CatalogueModel::setRows(std::vector<FileRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_destinations.clear();
     for (std::vector<int> &ranks : m_ranks)
         ranks.clear();
     endResetModel();
@@ -63,6 +86,7 @@ std::vector<FileRow> CatalogueModel::takeRows()
     std::vector<FileRow> rows;
     beginResetModel();
     rows.swap(m_rows);
+    m_destinations.clear();
     for (std::vector<int> &ranks : m_ranks)
         ranks.clear();
     endResetModel();
@@ -79,9 +103,23 @@ void CatalogueModel::setFinalName(int row, const QString &finalName)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
+void CatalogueModel::setDestinations(std::vector<Destination> destinations)
+{
+    if (destinations.size() != m_rows.size())
+        destinations.clear();
+    if (destinations == m_destinations)
+        return;
+    m_destinations = std::move(destinations);
+    if (m_rows.empty())
+        return;
+    // The role colours the whole row.
+    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, DestinationColumn),
+                     {Qt::DisplayRole, Qt::ToolTipRole, DestinationRole});
+}
+
 void CatalogueModel::columnClick(int column)
 {
-    if (column != 0 && column != 1)
+    if (column < 0 || column >= int(ColumnDescending.size()))
         return;
     bool &descending = ColumnDescending[std::size_t(column)];
     descending = !descending;
@@ -101,6 +139,12 @@ void CatalogueModel::reorder(const std::vector<int> &order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
     ApplyOrder(m_rows, order);
+    if (m_destinations.size() == order.size()) {
+        std::vector<Destination> moved(order.size());
+        for (std::size_t to = 0; to < order.size(); ++to)
+            moved[to] = m_destinations[std::size_t(order[to])];
+        m_destinations = std::move(moved);
+    }
     for (std::vector<int> &ranks : m_ranks) {
         if (ranks.size() != order.size())
             continue;
@@ -125,4 +169,30 @@ void CatalogueModel::reorder(const std::vector<int> &order)
     changePersistentIndexList(before, after);
 
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<int> CatalogueModel::destinationRanks() const
+{
+    // The column is sorted by the text it shows, with the comparison of the
+    // other columns; there are only four texts, so each row's rank is the
+    // number of rows whose text comes first, found by counting.
+    constexpr Destination all[] = {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
+                                   Destination::Stayed};
+    std::vector<int> ranks(m_rows.size(), 0);
+    if (m_destinations.size() != m_rows.size())
+        return ranks;
+    std::array<int, std::size(all)> counts{};
+    for (const Destination destination : m_destinations)
+        ++counts[std::size_t(destination)];
+    const RowCollation &collation = RowCollation::forThisThread();
+    std::array<int, std::size(all)> before{};
+    for (const Destination a : all) {
+        for (const Destination b : all) {
+            if (collation.compare(destinationText(b), destinationText(a)) < 0)
+                before[std::size_t(a)] += counts[std::size_t(b)];
+        }
+    }
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        ranks[row] = before[std::size_t(m_destinations[row])];
+    return ranks;
 }

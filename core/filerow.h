@@ -16,6 +16,10 @@ struct FileRow
     // The entry's name exactly as the directory returned it; every file
     // operation on this row goes through these bytes.
     std::string RawName;
+    // The file's size in bytes when the scan read it; -1 when not known.
+    // The forecast compares sizes in memory and opens files only where
+    // they match.
+    qint64 Size = -1;
 
     // Collation keys (RowCollation), kept until the text they were made from
     // changes, so that a click on a column header does not collate 100,000

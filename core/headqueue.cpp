@@ -194,7 +194,7 @@ void HeadQueue::read(int dirFd, const char *const *names, std::size_t count, Hea
         io_uring_sqe &sqe = ring.next(tail, IORING_OP_STATX, i, StatKind);
         sqe.fd = dirFd;
         sqe.addr = reinterpret_cast<std::uint64_t>(names[i]);
-        sqe.len = STATX_TYPE | STATX_MODE;
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE;
         sqe.off = reinterpret_cast<std::uint64_t>(&ring.stats[i]);
         sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
     }
@@ -253,6 +253,7 @@ void HeadQueue::read(int dirFd, const char *const *names, std::size_t count, Hea
             heads[i].outcome = Outcome::Read;
             heads[i].size = std::size_t(ring.readResults[i]);
             heads[i].data = ring.buffers[i].data();
+            heads[i].fileSize = qint64(ring.stats[i].stx_size);
         }
     }
 }

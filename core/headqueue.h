@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <sys/types.h>
 
 #include <array>
@@ -27,6 +29,8 @@ public:
         Outcome outcome = Outcome::Plain;
         std::size_t size = 0;
         const unsigned char *data = nullptr;
+        // The whole file's size, with Read.
+        qint64 fileSize = -1;
     };
 
     // Nothing where the system has no io_uring, or not all it needs.

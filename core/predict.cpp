@@ -1,13 +1,18 @@
 #include "predict.h"
 
 #include "fsops.h"
+#include "samebytes.h"
 #include "targetrows.h"
 
+#include <QHash>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <unordered_map>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,97 +21,141 @@ bool CanWriteInto(int dirFd)
     return ::faccessat(dirFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// One of the three folders as a run would find it: whether a move into it
-// can succeed at all, what it holds now, and what earlier rows put there.
-class FolderForecast
+// Every entry of the folder, with the type readdir gives (DT_UNKNOWN on file
+// systems that do not say).
+std::unordered_map<std::string, unsigned char> ListEntries(int dirFd)
 {
-public:
-    FolderForecast(int workFd, bool workWritable, const char *name)
-    {
-        struct stat st{};
-        if (CurrentFsOps().fstatat(workFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            // The run creates it, empty, when the working folder lets it.
-            m_takesFiles = errno == ENOENT && workWritable;
-            return;
-        }
-        // A run opens the folder without following a link, so only a real
-        // folder takes files; anything else in its place takes none.
-        if (!S_ISDIR(st.st_mode))
-            return;
-        m_fd = OpenFolder(workFd, name);
-        m_takesFiles = m_fd >= 0 && workWritable && CanWriteInto(m_fd);
+    std::unordered_map<std::string, unsigned char> entries;
+    UniqueFd listFd(::dup(dirFd));
+    if (!listFd)
+        return entries;
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(listFd.get()), ::closedir);
+    if (!dir)
+        return entries;
+    listFd.release(); // closedir closes it
+    while (const dirent *entry = ::readdir(dir.get())) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.emplace(entry->d_name, entry->d_type);
     }
-    ~FolderForecast()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderForecast(const FolderForecast &) = delete;
-    FolderForecast &operator=(const FolderForecast &) = delete;
+    return entries;
+}
 
-    std::optional<off_t> sizeOf(const std::string &name) const
-    {
-        if (const auto placed = m_placed.find(name); placed != m_placed.end())
-            return placed->second;
-        return EntrySize(m_fd, name.c_str());
+// One of the run's folders, listed. Whether it takes files is decided here
+// and nowhere else: a move out of the working folder needs to write there,
+// and a move into the folder needs a real folder (a run never follows a
+// link to it) that lets us write; a missing folder is created by the run,
+// empty, when the working folder lets it.
+ForecastFolders::Folder ListFolder(int workFd, bool workWritable, const char *name)
+{
+    ForecastFolders::Folder folder;
+    struct stat st{};
+    if (CurrentFsOps().fstatat(workFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        folder.takesFiles = errno == ENOENT && workWritable;
+        return folder;
     }
-    // A move never replaces: any entry of that name, whatever it is, refuses it.
-    bool accepts(const std::string &name) const
-    {
-        if (!m_takesFiles || m_placed.count(name))
-            return false;
-        struct stat st{};
-        return m_fd < 0 || (CurrentFsOps().fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT);
-    }
-    void place(const std::string &name, off_t size) { m_placed.emplace(name, size); }
+    if (!S_ISDIR(st.st_mode))
+        return folder;
+    folder.fd = UniqueFd(OpenFolder(workFd, name));
+    if (!folder.fd)
+        return folder;
+    folder.takesFiles = workWritable && CanWriteInto(folder.fd.get());
+    folder.entries = ListEntries(folder.fd.get());
+    return folder;
+}
 
-private:
-    int m_fd = -1;
-    bool m_takesFiles = false;
-    std::unordered_map<std::string, off_t> m_placed;
-};
+// Whether a row's file and another file hold the same bytes: sizes known on
+// both sides and different settle it without opening anything.
+bool SameSong(int workFd, const FileRow &row, qint64 otherSize, int otherDir, const std::string &otherName)
+{
+    if (row.Size >= 0 && otherSize >= 0 && row.Size != otherSize)
+        return false;
+    return SameBytes(workFd, row.RawName.c_str(), otherDir, otherName.c_str());
+}
 
 } // namespace
+
+ForecastFolders::ForecastFolders(const std::string &workDir)
+    : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (!m_work)
+        return;
+    const bool workWritable = CanWriteInto(m_work.get());
+    m_taille = ListFolder(m_work.get(), workWritable, TailleDifferenteFolder);
+    m_doublon = ListFolder(m_work.get(), workWritable, DoublonFolder);
+    m_final = ListFolder(m_work.get(), workWritable, FinalFolder);
+    m_finalRefusal = FolderRefusal(m_work.get(), FinalFolder);
+}
+
+std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) const
+{
+    if (const auto known = m_finalSizes.find(name); known != m_finalSizes.end())
+        return known->second;
+    std::optional<qint64> size;
+    const auto listed = m_final.entries.find(name);
+    // The listing's type spares a look at anything but a file.
+    if (listed != m_final.entries.end() && (listed->second == DT_REG || listed->second == DT_UNKNOWN)) {
+        struct stat st{};
+        if (CurrentFsOps().fstatat(m_final.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode))
+            size = qint64(st.st_size);
+    }
+    m_finalSizes.emplace(name, size);
+    return size;
+}
+
+std::vector<Destination> PredictDestinations(const ForecastFolders &folders, const std::vector<FileRow> &rows,
+                                             const std::vector<int> &selectedRows, ProgressSink *progress)
+{
+    std::vector<Destination> destinations(rows.size(), Destination::Stayed);
+    if (folders.work() < 0)
+        return destinations;
+    const ForecastFolders::Folder &finals = folders.final();
+    // The names that earlier rows of the run take in "final": the row's
+    // index + 1, 0 for none. Keyed by the final name itself, which
+    // FinalFileName turns into a file name of its own, so that the key shares
+    // the row's text instead of holding a copy of its bytes; each row looks
+    // its name up once.
+    QHash<QString, int> placed;
+    placed.reserve(qsizetype(selectedRows.empty() ? rows.size() : selectedRows.size()));
+
+    ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
+        const FileRow &row = rows[std::size_t(index)];
+        const std::string target = FinalFileName(row.FinalName);
+        // A "final" that takes no file keeps it here; only a name taken there
+        // is found before the missing write access.
+        if (!target.empty() && folders.finalRefusal() != 0
+            && !(folders.finalRefusal() == EACCES && folders.finalFileSize(target)))
+            return;
+        Destination fallback = Destination::TailleDifferente;
+        if (!target.empty()) {
+            if (int &earlier = placed[row.FinalName]; earlier != 0) {
+                // The file an earlier row moved there is still in the working
+                // folder now: compare with it.
+                const FileRow &other = rows[std::size_t(earlier - 1)];
+                if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName))
+                    fallback = Destination::Doublon;
+            } else if (finals.holds(target)) {
+                const auto size = folders.finalFileSize(target);
+                if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target))
+                    fallback = Destination::Doublon;
+            } else if (finals.takesFiles) {
+                earlier = index + 1;
+                destinations[std::size_t(index)] = Destination::Final;
+                return;
+            }
+        }
+        // Rows' old names differ from one another, so only what the folder
+        // held before can refuse one.
+        const ForecastFolders::Folder &folder =
+            fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
+        if (folder.takesFiles && !folder.holds(row.RawName))
+            destinations[std::size_t(index)] = fallback;
+    });
+    return destinations;
+}
 
 std::vector<Destination> PredictDestinations(const std::string &workDir, const std::vector<FileRow> &rows,
                                              const std::vector<int> &selectedRows, ProgressSink *progress)
 {
-    std::vector<Destination> destinations(rows.size(), Destination::Stayed);
-    const int workFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (workFd < 0)
-        return destinations;
-    const bool workWritable = CanWriteInto(workFd);
-    // The same folders, in the same order, as a run opens them.
-    FolderForecast taille(workFd, workWritable, TailleDifferenteFolder);
-    FolderForecast doublon(workFd, workWritable, DoublonFolder);
-    FolderForecast finals(workFd, workWritable, FinalFolder);
-    const int finalRefusal = FolderRefusal(workFd, FinalFolder);
-
-    ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
-        const FileRow &row = rows[std::size_t(index)];
-        const std::string &source = row.RawName;
-        // A file that is not there any more moves nowhere.
-        const auto sourceSize = EntrySize(workFd, source.c_str());
-        if (!sourceSize)
-            return;
-        const std::string target = FinalFileName(row.FinalName);
-        // A "final" that takes no file keeps it here; only a name taken there
-        // is found before the missing write access.
-        if (!target.empty() && finalRefusal != 0 && !(finalRefusal == EACCES && finals.sizeOf(target)))
-            return;
-        if (!target.empty() && finals.accepts(target)) {
-            finals.place(target, *sourceSize);
-            destinations[std::size_t(index)] = Destination::Final;
-            return;
-        }
-        const auto targetSize = target.empty() ? std::nullopt : finals.sizeOf(target);
-        const Destination fallback = FallbackDestination(sourceSize, targetSize);
-        FolderForecast &folder = fallback == Destination::Doublon ? doublon : taille;
-        if (folder.accepts(source)) {
-            folder.place(source, *sourceSize);
-            destinations[std::size_t(index)] = fallback;
-        }
-    });
-    ::close(workFd);
-    return destinations;
+    return PredictDestinations(ForecastFolders(workDir), rows, selectedRows, progress);
 }

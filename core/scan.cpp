@@ -73,9 +73,16 @@ bool MayBeEligible(const Entry &entry, bool skipRenamed)
     return !(skipRenamed && entry.name.find('-') != std::string::npos);
 }
 
+// The tags read from a file's head, and the file's size.
+struct EligibleHead
+{
+    TitleTags tags;
+    qint64 size = -1;
+};
+
 // Reads the head of an eligible file; nothing when the entry turns out not to
 // be a regular file writable by its owner.
-std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
+std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
 {
     const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
@@ -83,7 +90,7 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
         // under its own name.
         struct stat st{};
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR))
-            return TitleTags{};
+            return EligibleHead{TitleTags{}, qint64(st.st_size)};
         return std::nullopt;
     }
     // The listing cannot tell whether the owner may write: the open file can.
@@ -96,18 +103,19 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     TitleTags tags = ReadHeadTags(fd);
     ::close(fd);
-    return tags;
+    return EligibleHead{std::move(tags), qint64(st.st_size)};
 }
 
 // The row of an entry whose head has been read, with its FileName collation
 // key made, so that the final sort only compares keys.
-FileRow MakeRow(Entry &entry, const TitleTags &tags)
+FileRow MakeRow(Entry &entry, const TitleTags &tags, qint64 size)
 {
     const QString shown = DisplayName(entry.name);
     FileRow row;
     row.FileName = TrimBlanks(shown);
     row.FinalName = ProposeFinalName(tags.First, tags.Second, shown);
     row.RawName = std::move(entry.name);
+    row.Size = size;
     RowSortKey(row, 0);
     return row;
 }
@@ -117,10 +125,10 @@ std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
 {
     if (!MayBeEligible(entry, skipRenamed))
         return std::nullopt;
-    const auto tags = ReadEligibleHead(dirFd, entry.name.c_str());
-    if (!tags)
+    const auto head = ReadEligibleHead(dirFd, entry.name.c_str());
+    if (!head)
         return std::nullopt;
-    return MakeRow(entry, *tags);
+    return MakeRow(entry, head->tags, head->size);
 }
 
 // rows[i] := ReadRow(entries[i]), listed[i] := whether there is one, for
@@ -152,14 +160,16 @@ void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, He
     for (std::size_t k = 0; k < eligible; ++k) {
         Entry &entry = entries[which[k]];
         const HeadQueue::Head &head = heads[k];
-        std::optional<TitleTags> tags;
+        std::optional<EligibleHead> read;
         switch (head.outcome) {
-        case HeadQueue::Outcome::Plain: tags = ReadEligibleHead(dirFd, entry.name.c_str()); break;
+        case HeadQueue::Outcome::Plain: read = ReadEligibleHead(dirFd, entry.name.c_str()); break;
         case HeadQueue::Outcome::NotEligible: break;
-        case HeadQueue::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
+        case HeadQueue::Outcome::Read:
+            read = EligibleHead{head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}, head.fileSize};
+            break;
         }
-        if (tags) {
-            rows[which[k]] = MakeRow(entry, *tags);
+        if (read) {
+            rows[which[k]] = MakeRow(entry, read->tags, read->size);
             listed[which[k]] = 1;
         }
     }

@@ -2,9 +2,11 @@
 
 #include "ui_tfrmmain.h"
 
+#include "destinationdelegate.h"
 #include "editing.h"
 #include "filedialogchooser.h"
 #include "inputblocker.h"
+#include "predict.h"
 #include "progressbarsink.h"
 #include "rename.h"
 #include "scan.h"
@@ -19,12 +21,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QUrl>
@@ -32,6 +36,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -107,13 +112,22 @@ QIcon HelpIcon()
 }
 
 // Indexes of the rows whose text in the column is longest.
-std::vector<int> LongestTexts(const std::vector<FileRow> &rows, int column, std::size_t count)
+std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size_t count)
 {
+    const std::vector<FileRow> &rows = model.rows();
+    const std::vector<Destination> &destinations = model.destinations();
+    // Four texts only: their lengths are looked up, not made again per row.
+    std::array<qsizetype, 4> destinationLengths{};
+    for (const Destination destination : {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
+                                          Destination::Stayed})
+        destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     const auto length = [&](int row) {
-        const FileRow &r = rows[std::size_t(row)];
-        return (column == 0 ? r.FileName : r.FinalName).size();
+        const auto at = std::size_t(row);
+        if (column == CatalogueModel::DestinationColumn)
+            return at < destinations.size() ? destinationLengths[std::size_t(destinations[at])] : 0;
+        return (column == 0 ? rows[at].FileName : rows[at].FinalName).size();
     };
     if (order.size() > count) {
         std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(),
@@ -136,6 +150,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_progress = std::make_unique<ProgressBarSink>(ui->Progression);
 
     ui->lvListe->setModel(&m_model);
+    ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
     QHeaderView *header = ui->lvListe->header();
     header->setSectionsClickable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -159,6 +174,31 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->btnRenomage, &QPushButton::clicked, this, &TfrmMain::btnRenomageClick);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmMain::lvListeColumnClick);
     connect(ui->lvListe, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvListeDblClick);
+    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { guarded([&] { refreshForecast(false); }); });
+
+    // The keyboard: Enter presses the focused button; F2 or Enter on the list
+    // edits the current row, as its context menu does; Ctrl+A selects every
+    // row unless a text field takes it for its own text.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(this);
+    m_editAction = new QAction(tr("Modifier le nom final…"), ui->lvListe);
+    m_editAction->setObjectName(QStringLiteral("actModifier"));
+    m_editAction->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_editAction->setShortcutContext(Qt::WidgetShortcut);
+    m_editAction->setEnabled(false);
+    ui->lvListe->addAction(m_editAction);
+    connect(m_editAction, &QAction::triggered, this, [this] {
+        if (const QModelIndex current = ui->lvListe->currentIndex(); current.isValid())
+            editFinalName(current.row());
+    });
+    auto *selectAll = new QAction(this);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WindowShortcut);
+    addAction(selectAll);
+    connect(selectAll, &QAction::triggered, ui->lvListe, &QAbstractItemView::selectAll);
+    ui->lvListe->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->lvListe, &QWidget::customContextMenuRequested, this, &TfrmMain::lvListeContextMenu);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrmMain::SpeedButton1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
 
@@ -168,8 +208,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_undoAction->setEnabled(false);
     addAction(m_undoAction);
     connect(m_undoAction, &QAction::triggered, this, &TfrmMain::undoLastRename);
-    ui->lvListe->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->lvListe, &QWidget::customContextMenuRequested, this, &TfrmMain::lvListeContextMenu);
 
     FormCreate();
 }
@@ -276,6 +314,20 @@ bool TfrmMain::isBusy() const
     return m_blocker->isBusy();
 }
 
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
     // The program ends when its operation has, not in the middle of a move.
@@ -327,13 +379,14 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 {
     setActionsEnabled(false);
     QHeaderView *header = ui->lvListe->header();
-    header->resizeSection(0, InitialColumnWidth);
-    header->resizeSection(1, InitialColumnWidth);
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        header->resizeSection(column, InitialColumnWidth);
     ui->cbChoix->setCurrentIndex(0);
     std::vector<FileRow> previous = m_model.takeRows();
 
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
     m_progress->setPosition(0);
+    refreshForecast(true);
     if (previousRows)
         *previousRows = std::move(previous);
     else
@@ -363,6 +416,18 @@ void TfrmMain::setActionsEnabled(bool enabled)
     ui->btnRemplace->setEnabled(enabled);
     ui->btnRenomage->setEnabled(enabled);
     ui->btnEchange->setEnabled(enabled);
+    m_editAction->setEnabled(enabled);
+}
+
+void TfrmMain::refreshForecast(bool listFolders)
+{
+    if (m_model.rowCount() == 0) {
+        m_folders.reset();
+        return;
+    }
+    if (listFolders || !m_folders)
+        m_folders = std::make_unique<ForecastFolders>(m_workDir);
+    m_model.setDestinations(PredictDestinations(*m_folders, m_model.rows(), selectedRows()));
 }
 
 void TfrmMain::fitColumnsToContents()
@@ -376,13 +441,34 @@ void TfrmMain::fitColumnsToContents()
     option.fontMetrics = view->fontMetrics();
     option.decorationSize = view->iconSize();
     QHeaderView *header = view->header();
-    for (int column = 0; column < m_model.columnCount(); ++column) {
+    const int columns = m_model.columnCount();
+    std::vector<int> widths(std::size_t(columns), 0);
+    std::vector<int> least(std::size_t(columns), 0);
+    for (int column = 0; column < columns; ++column) {
         // The heading stays readable even over short names.
-        int width = header->sectionSizeHint(column);
-        for (int row : LongestTexts(m_model.rows(), column, FitCandidates))
-            width = std::max(width, delegate->sizeHint(option, m_model.index(row, column)).width());
-        header->resizeSection(column, width);
+        int &width = widths[std::size_t(column)];
+        width = least[std::size_t(column)] = header->sectionSizeHint(column);
+        for (int row : LongestTexts(m_model, column, FitCandidates)) {
+            QStyleOptionViewItem bold = option;
+            // A destination may be set in bold.
+            bold.font.setBold(column == CatalogueModel::DestinationColumn);
+            width = std::max(width, delegate->sizeHint(bold, m_model.index(row, column)).width());
+        }
     }
+    // The destination stays in view: names wider than the list give up
+    // width, the two name columns in proportion to their excess over their
+    // headings, and are shown elided (the tool tip holds the whole name).
+    const int available = view->viewport()->width() - view->verticalScrollBar()->sizeHint().width();
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    const int spare = widths[0] - least[0] + widths[1] - least[1];
+    if (total > available && spare > 0) {
+        const int excess = std::min(total - available, spare);
+        const int cut0 = int(qint64(excess) * (widths[0] - least[0]) / spare);
+        widths[0] -= cut0;
+        widths[1] -= excess - cut0;
+    }
+    for (int column = 0; column < columns; ++column)
+        header->resizeSection(column, widths[std::size_t(column)]);
 }
 
 std::vector<int> TfrmMain::selectedRows() const
@@ -415,6 +501,7 @@ void TfrmMain::btnRemplaceClick()
         m_model.editFinalNames([&](std::vector<FileRow> &rows) {
             ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get());
         });
+        refreshForecast(true);
     });
 }
 
@@ -424,6 +511,7 @@ void TfrmMain::btnEchangeClick()
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         m_model.editFinalNames([&](std::vector<FileRow> &rows) { SwapArtistTitle(rows, targets, m_progress.get()); });
+        refreshForecast(true);
     });
 }
 
@@ -527,34 +615,48 @@ void TfrmMain::undoLastRename()
     });
 }
 
-void TfrmMain::lvListeContextMenu(const QPoint &position)
-{
-    QMenu menu(this);
-    menu.addAction(m_undoAction);
-    menu.exec(ui->lvListe->viewport()->mapToGlobal(position));
-}
-
 void TfrmMain::lvListeColumnClick(int column)
 {
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         m_model.columnClick(column);
+        // A run takes its rows in the list's order: which of two rows of the
+        // same name reaches "final" first may have changed.
+        refreshForecast(false);
     });
 }
 
 void TfrmMain::lvListeDblClick()
 {
+    // The first selected row, whichever row was double-clicked.
+    if (const std::vector<int> selected = selectedRows(); !selected.empty())
+        editFinalName(selected.front());
+}
+
+void TfrmMain::editFinalName(int row)
+{
     guarded([&] {
-        const std::vector<int> selected = selectedRows();
-        if (selected.empty() || !m_frmModif)
+        // Once: a key that reaches the list while the dialog opens does not
+        // open it again.
+        if (!m_frmModif || m_frmModif->isVisible() || row < 0 || row >= m_model.rowCount())
             return;
-        // The first selected row, whichever row was double-clicked.
-        const int row = selected.front();
         const FileRow &fileRow = m_model.rows()[std::size_t(row)];
         m_frmModif->setNames(fileRow.FileName, fileRow.FinalName);
-        if (m_frmModif->exec() == QDialog::Accepted)
-            m_model.setFinalName(row, m_frmModif->typedName());
+        if (m_frmModif->exec() != QDialog::Accepted)
+            return;
+        m_model.setFinalName(row, m_frmModif->typedName());
+        refreshForecast(true);
     });
+}
+
+void TfrmMain::lvListeContextMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuListe"));
+    menu.addAction(m_editAction);
+    menu.addSeparator();
+    menu.addAction(m_undoAction);
+    menu.exec(ui->lvListe->viewport()->mapToGlobal(position));
 }
 
 void TfrmMain::SpeedButton1Click()

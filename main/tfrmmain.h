@@ -18,6 +18,7 @@ class TfrmMain;
 
 class DirectoryChooser;
 class QAction;
+class ForecastFolders;
 class InputBlocker;
 class ProgressBarSink;
 class TfrmAide;
@@ -53,6 +54,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Enter on a focused button presses it, as Space does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -66,11 +69,11 @@ private:
     void btnRenomageClick();
     void lvListeColumnClick(int column);
     void lvListeDblClick();
+    void lvListeContextMenu(const QPoint &position);
     void SpeedButton1Click();
     void Button1Click();
     // "Annuler le dernier renommage" (Ctrl+Z and the list's context menu).
     void undoLastRename();
-    void lvListeContextMenu(const QPoint &position);
 
     // Every change of WorkDir goes through here: the chooser starts there, the
     // title shows it and, when remembered, the next start-up comes back to it.
@@ -83,6 +86,11 @@ private:
     void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
     void fitColumnsToContents();
+    // The edit dialog on one row; its final name changes on OK.
+    void editFinalName(int row);
+    // Works out the Destination column again: from a new listing of the
+    // run's folders, or from the one kept (a change of selection or order).
+    void refreshForecast(bool listFolders);
     std::vector<int> selectedRows() const;
     // cbChoix's mode, or nothing when its text is not one of the items.
     std::optional<PatternMode> patternMode() const;
@@ -102,6 +110,9 @@ private:
     DirectoryChooser *m_chooser = nullptr;
     InputBlocker *m_blocker = nullptr;
     std::unique_ptr<ProgressBarSink> m_progress;
+    std::unique_ptr<ForecastFolders> m_folders;
+    // "Modifier le nom final…": F2 or Enter on the list, or its context menu.
+    QAction *m_editAction = nullptr;
     TfrmModif *m_frmModif = nullptr;
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;

@@ -11,6 +11,14 @@
         <source>Nom Final</source>
         <translation>Final name</translation>
     </message>
+    <message>
+        <source>reste</source>
+        <translation>stays</translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation>Destination</translation>
+    </message>
 </context>
 <context>
     <name>ErrorText</name>
@@ -332,6 +340,22 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Renommage incomplet</source>
         <translation>Renaming incomplete</translation>
+    </message>
+    <message>
+        <source>Progression</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Explications</source>
+        <translation>Explanations</translation>
+    </message>
+    <message>
+        <source>Fichiers .kar</source>
+        <translation>.kar files</translation>
+    </message>
+    <message>
+        <source>Modifier le nom final…</source>
+        <translation>Edit the final name…</translation>
     </message>
     <message>
         <source>Confirmez l&apos;annulation du renommage</source>

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace KarFixture;
@@ -19,7 +20,7 @@ using namespace KarFixture;
 namespace {
 
 // A file, folder or link put in place before the run. Paths are relative to
-// the working folder; a file gets `bytes`, or `size` filler bytes.
+// the working folder; a file holds `bytes`, or else `size` bytes of filler.
 struct Existing
 {
     enum Kind { File, Folder, Link } kind;
@@ -34,6 +35,16 @@ struct SongFile
     QByteArray title;
     QByteArray performer;
     int size = 200;
+    // A text that is no tag, as karaoke makers sign their files: the same
+    // song, the same size, other bytes.
+    QByteArray credit = {};
+
+    QByteArray bytes() const
+    {
+        if (credit.isEmpty())
+            return KarFixture::Song(title, performer, size);
+        return KarFixture::KarFile({"@T" + title, "@T" + performer, credit}, size);
+    }
 };
 
 struct Scenario
@@ -44,6 +55,8 @@ struct Scenario
     std::map<std::string, QString> typed;
     // Where each file must land, by raw name.
     std::map<std::string, Destination> expected;
+    // The rows selected, by raw name; none: every row is a target.
+    std::vector<std::string> selected = {};
 };
 
 constexpr Destination Final = Destination::Final;
@@ -95,14 +108,23 @@ void TestPredict::forecastMatchesRun_data()
     const SongFile adele{"a.kar", "Hello", "Adele"};
     const SongFile adeleCopy{"b.kar", "Hello", "Adele"};
     const SongFile adeleLonger{"c.kar", "Hello", "Adele", 300};
+    const SongFile adeleSigned{"d.kar", "HELLO", "ADELE", 200, "Karaoked by Max"};
+    const QByteArray adeleBytes = adele.bytes();
 
     QTest::newRow("final/all names free")
         << Scenario{{}, {adele, {"x.kar", "Song", "Band"}}, {}, {{"a.kar", Final}, {"x.kar", Final}}};
     QTest::newRow("run/same name same size then other size")
         << Scenario{{}, {adele, adeleCopy, adeleLonger}, {}, {{"a.kar", Final}, {"b.kar", Doublon}, {"c.kar", Taille}}};
-    const QByteArray adeleBytes = KarFixture::Song(adele.title, adele.performer, adele.size);
+    QTest::newRow("run/same name same size other bytes")
+        << Scenario{{}, {adele, adeleSigned}, {{"d.kar", QStringLiteral("Adele - Hello")}}, {{"a.kar", Final}, {"d.kar", Taille}}};
+    QTest::newRow("run/copy after a file of another size")
+        << Scenario{{}, {adeleLonger, {"e.kar", "Hello", "Adele"}, adele},
+                    {},
+                    {{"a.kar", Final}, {"c.kar", Taille}, {"e.kar", Doublon}}};
     QTest::newRow("final/taken before the run by a copy")
         << Scenario{{{Existing::File, "final/Adele - Hello.kar", 0, adeleBytes}}, {adele}, {}, {{"a.kar", Doublon}}};
+    QTest::newRow("final/taken before the run, same size other bytes")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 200}}, {adele}, {}, {{"a.kar", Taille}}};
     QTest::newRow("final/taken before the run, other size")
         << Scenario{{{Existing::File, "final/Adele - Hello.kar", 201}}, {adele}, {}, {{"a.kar", Taille}}};
     QTest::newRow("final/taken by a folder")
@@ -138,6 +160,14 @@ void TestPredict::forecastMatchesRun_data()
                     {{"a.kar", Stayed}}};
     QTest::newRow("folders/doublon is a file: the duplicate stays")
         << Scenario{{{Existing::File, "doublon", 1}}, {adele, adeleCopy}, {}, {{"a.kar", Final}, {"b.kar", Stayed}}};
+    QTest::newRow("selection/an unselected row keeps its name free")
+        << Scenario{{}, {adele, adeleCopy}, {}, {{"a.kar", Stayed}, {"b.kar", Final}}, {"b.kar"}};
+    QTest::newRow("selection/selected copy after a file already in final")
+        << Scenario{{{Existing::File, "final/Adele - Hello.kar", 0, adeleBytes}, {Existing::File, "doublon/x.kar", 1}},
+                    {adele, adeleSigned, adeleCopy},
+                    {{"d.kar", QStringLiteral("Adele - Hello")}},
+                    {{"a.kar", Stayed}, {"b.kar", Doublon}, {"d.kar", Taille}},
+                    {"b.kar", "d.kar"}};
     QTest::newRow("folders/all three exist already")
         << Scenario{{{Existing::Folder, "final"}, {Existing::Folder, "doublon"}, {Existing::Folder, "TailleDifferente"}},
                     {adele, adeleCopy},
@@ -173,7 +203,7 @@ void TestPredict::forecastMatchesRun()
             ::mkdir((workDir + entry.path.substr(0, slash)).c_str(), 0755);
         switch (entry.kind) {
         case Existing::File:
-            QVERIFY(WriteFile(workDir, entry.path, entry.bytes.isEmpty() ? QByteArray(entry.size, 'z') : entry.bytes));
+            QVERIFY(WriteFile(workDir, entry.path, entry.bytes.isNull() ? QByteArray(entry.size, 'z') : entry.bytes));
             break;
         case Existing::Folder:
             QCOMPARE(::mkdir(path.c_str(), 0755), 0);
@@ -184,7 +214,7 @@ void TestPredict::forecastMatchesRun()
         }
     }
     for (const SongFile &song : scenario.songs)
-        QVERIFY(WriteFile(dir.path(), song.rawName, KarFixture::Song(song.title, song.performer, song.size)));
+        QVERIFY(WriteFile(dir.path(), song.rawName, song.bytes()));
 
     std::vector<FileRow> rows = ScanDirectory(workDir, false);
     QCOMPARE(rows.size(), scenario.songs.size());
@@ -195,8 +225,21 @@ void TestPredict::forecastMatchesRun()
         QCOMPARE(::lstat((workDir + rows[i].RawName).c_str(), &before[i]), 0);
     }
 
-    const std::vector<Destination> forecast = PredictDestinations(workDir, rows, {});
-    const RenameReport report = RenameFiles(workDir, rows, {});
+    std::vector<int> selected;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (std::find(scenario.selected.begin(), scenario.selected.end(), rows[i].RawName) != scenario.selected.end())
+            selected.push_back(int(i));
+    }
+    QCOMPARE(selected.size(), scenario.selected.size());
+
+    const std::vector<Destination> forecast = PredictDestinations(workDir, rows, selected);
+    // Rows whose sizes are not known (not made by a scan) are forecast alike:
+    // the bytes decide.
+    std::vector<FileRow> unsized = rows;
+    for (FileRow &row : unsized)
+        row.Size = -1;
+    QCOMPARE(PredictDestinations(workDir, unsized, selected), forecast);
+    const RenameReport report = RenameFiles(workDir, rows, selected);
 
     RenameReport counted;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -205,6 +248,9 @@ void TestPredict::forecastMatchesRun()
         QVERIFY2(found.has_value(), name.constData());
         QVERIFY2(*found == forecast[i], name.constData());
         QVERIFY2(*found == scenario.expected.at(rows[i].RawName), name.constData());
+        // The run's report counts its targets only.
+        if (!selected.empty() && !std::binary_search(selected.begin(), selected.end(), int(i)))
+            continue;
         switch (*found) {
         case Final: ++counted.Final; break;
         case Doublon: ++counted.Doublon; break;

@@ -31,7 +31,8 @@ QStringList Describe(const std::vector<FileRow> &rows)
 {
     QStringList lines;
     for (const FileRow &row : rows)
-        lines << row.FileName + u'|' + row.FinalName + u'|' + QString::fromLatin1(row.RawName);
+        lines << row.FileName + u'|' + row.FinalName + u'|' + QString::fromLatin1(row.RawName) + u'|'
+            + QString::number(row.Size);
     return lines;
 }
 
@@ -122,6 +123,12 @@ void TestParallelScan::sameAsOneThread()
     QVERIFY(one.rows.size() > 150);
     QCOMPARE(one.progress.maximums, std::vector<int>{m_karEntries});
 
+    // Each row keeps its file's size, as the forecast compares them.
+    for (const FileRow &row : one.rows) {
+        struct stat st{};
+        QCOMPARE(::lstat((m_dir.workDir() + row.RawName).c_str(), &st), 0);
+        QCOMPARE(row.Size, qint64(st.st_size));
+    }
     QCOMPARE(Describe(many.rows), Describe(one.rows));
     QCOMPARE(many.progress.maximums, one.progress.maximums);
     QCOMPARE(many.progress.positions, one.progress.positions);
@@ -178,6 +185,8 @@ void TestParallelScan::queueReadsHeads()
     }
     QCOMPARE(int(heads[2].outcome), int(HeadQueue::Outcome::Read));
     QCOMPARE(int(heads[2].size), int(HeadBufferSize));
+    // The whole file's size, not the head's.
+    QCOMPARE(heads[2].fileSize, qint64(bytes.size()));
 }
 
 QTEST_GUILESS_MAIN(TestParallelScan)

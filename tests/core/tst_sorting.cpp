@@ -30,6 +30,7 @@ private slots:
     void flagsSurviveNewRows();
     void sortFollowsEditedNames();
     void selectionFollowsRows();
+    void destinationColumnSorts();
     void modelIsConsistent();
 };
 
@@ -125,6 +126,43 @@ void TestSorting::selectionFollowsRows()
     QCOMPARE(selected.data().toString(), QStringLiteral("3"));
 }
 
+void TestSorting::destinationColumnSorts()
+{
+    constexpr Destination F = Destination::Final, D = Destination::Doublon, T = Destination::TailleDifferente,
+                          R = Destination::Stayed;
+    CatalogueModel model;
+    model.setRows({Row("a.kar", "Adele - Hello"), Row("b.kar", "Adele - Hello"), Row("c.kar", "ABBA - SOS"),
+                   Row("d.kar", "Adele - Hello"), Row("e.kar", "Queen - Bohemian"), Row("f.kar", "ABBA - SOS")});
+    model.setDestinations({F, D, F, T, R, D});
+    model.columnClick(0); // descending by file name: f e d c b a
+    model.columnClick(0); // ascending again
+
+    // First click descending, by the text shown; equal destinations keep
+    // the list's order.
+    model.columnClick(CatalogueModel::DestinationColumn);
+    QCOMPARE(Column(model, 0), QStringList({"d.kar", "e.kar", "a.kar", "c.kar", "b.kar", "f.kar"}));
+    QCOMPARE(Column(model, 2), QStringList({"TailleDifferente", "reste", "final", "final", "doublon", "doublon"}));
+    QCOMPARE(model.ColumnDescending, (std::array<bool, 3>{false, false, true}));
+    model.columnClick(CatalogueModel::DestinationColumn);
+    QCOMPARE(Column(model, 0), QStringList({"b.kar", "f.kar", "a.kar", "c.kar", "e.kar", "d.kar"}));
+
+    // The forecast follows its rows through a sort by another column, whose
+    // flag the Destination clicks left alone: its first click is descending.
+    model.columnClick(1);
+    QCOMPARE(Column(model, 1), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello", "Adele - Hello",
+                                            "ABBA - SOS", "ABBA - SOS"}));
+    QCOMPARE(Column(model, 0), QStringList({"e.kar", "b.kar", "a.kar", "d.kar", "f.kar", "c.kar"}));
+    QCOMPARE(Column(model, 2), QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
+    QCOMPARE(model.index(3, 0).data(CatalogueModel::DestinationRole).toInt(), int(T));
+
+    // A new scan's rows have no forecast until one is set.
+    model.setRows({Row("a.kar", "x")});
+    QVERIFY(!model.index(0, 2).data().isValid());
+    QVERIFY(!model.index(0, 0).data(CatalogueModel::DestinationRole).isValid());
+    model.columnClick(CatalogueModel::DestinationColumn);
+    QCOMPARE(Column(model, 0), QStringList({"a.kar"}));
+}
+
 void TestSorting::modelIsConsistent()
 {
     CatalogueModel model;
@@ -134,10 +172,13 @@ void TestSorting::modelIsConsistent()
     model.columnClick(1);
     model.setFinalName(1, QStringLiteral("z"));
     model.editFinalNames([](std::vector<FileRow> &rows) { SwapArtistTitle(rows, {}); });
+    model.setDestinations({Destination::Doublon, Destination::Final});
+    model.columnClick(CatalogueModel::DestinationColumn);
     QCOMPARE(model.takeRows().size(), std::size_t(2));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fichier Intital"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom Final"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Destination"));
 }
 
 QTEST_GUILESS_MAIN(TestSorting)

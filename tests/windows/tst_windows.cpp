@@ -1,6 +1,8 @@
+#include "destinationdelegate.h"
 #include "directorychooser.h"
 #include "inputblocker.h"
 #include "karfixture.h"
+#include "predict.h"
 #include "progressbarsink.h"
 #include "rename.h"
 #include "text.h"
@@ -10,6 +12,7 @@
 #include "tfrmmodif.h"
 #include "undo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +32,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,8 +43,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -118,6 +125,13 @@ struct Program
         return texts;
     }
     const std::vector<FileRow> &rows() const { return frmMain.catalogue().rows(); }
+    QStringList destinations() const
+    {
+        QStringList texts;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            texts << list()->model()->index(row, CatalogueModel::DestinationColumn).data().toString();
+        return texts;
+    }
     QStringList fileNames() const { return column(0); }
     QStringList finalNames() const { return column(1); }
 
@@ -160,20 +174,55 @@ struct Program
     }
 };
 
-// Runs act on the next modal window, from inside its event loop.
-void OnModal(std::function<void(QWidget *)> act)
+// The texts the Destination column shows for a forecast.
+QStringList DestinationTexts(const std::vector<Destination> &destinations)
+{
+    QStringList texts;
+    for (const Destination destination : destinations)
+        texts << CatalogueModel::destinationText(destination);
+    return texts;
+}
+
+// The WCAG contrast ratio of two colours.
+double Contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Runs act on the next window that found() finds visible, from inside its
+// event loop, once it is active: keys sent before would reach the window
+// below, where Enter edits a row.
+template<typename Window>
+void OnNext(std::function<Window *()> found, std::function<void(Window *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, found, act] {
+        Window *window = found();
+        if (!window || !window->isVisible() || !window->isActiveWindow())
             return;
         timer->stop();
         timer->deleteLater();
-        act(modal);
+        act(window);
     });
     timer->start();
+}
+
+// The next modal window.
+void OnModal(std::function<void(QWidget *)> act)
+{
+    OnNext<QWidget>([] { return QApplication::activeModalWidget(); }, std::move(act));
+}
+
+// The next pop-up menu.
+void OnPopup(std::function<void(QMenu *)> act)
+{
+    OnNext<QMenu>([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, std::move(act));
 }
 
 const QString Fichiers = QStringLiteral("Fichier Intital");
@@ -264,6 +313,17 @@ private slots:
     void undoTheLastRename();
     void sortByEachColumn();
     void editDialog();
+    void editDialogKeys_data();
+    void editDialogKeys();
+    void destinationColumn();
+    void destinationColours_data();
+    void destinationColours();
+    void buttonKeys_data();
+    void buttonKeys();
+    void listKeys_data();
+    void listKeys();
+    void selectAllKey();
+    void accessibleNames();
     void helpAndAbout();
     void exceptionIsShownAndProgramGoesOn();
     void noInputWhileBusy();
@@ -273,6 +333,8 @@ private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
     // order of the file names.
     void writeSongs(const std::string &dir);
+    // A collection with a clash of each kind; see its body.
+    void writeClashes(const std::string &dir);
 
     std::unique_ptr<TempDir> m_dir;
     // The home folder and the settings of the tests, never the user's.
@@ -307,6 +369,26 @@ void TestWindows::writeSongs(const std::string &dir)
     QVERIFY(WriteFile(dir, "bravo.kar", Song("B", "Yves")));
     QVERIFY(WriteFile(dir, "Charlie Song.kar", Song("C", "Xavier")));
     QVERIFY(WriteFile(dir, "delta-x.kar", Song("D", "Walter")));
+}
+
+void TestWindows::writeClashes(const std::string &dir)
+{
+    const QByteArray hello = Song("Hello", "Adele", 400);
+    // "Adele - Hello" four times: the first reaches final, a true copy is a
+    // duplicate, the same size with other bytes (a credit line) and another
+    // size are other songs.
+    QVERIFY(WriteFile(dir, "01 hello.kar", hello));
+    QVERIFY(WriteFile(dir, "02 hello copie.kar", hello));
+    QVERIFY(WriteFile(dir, "03 HELLO.KAR", KarFile({"@THello", "@TAdele", "Karaoked by Max"}, 400)));
+    QVERIFY(WriteFile(dir, "04 hello long.kar", Song("Hello", "Adele", 900)));
+    // A song already in final from an earlier run, and its copy here.
+    const QByteArray queen = Song("Bohemian Rhapsody", "Queen", 300);
+    QVERIFY(::mkdir((dir + "/final").c_str(), 0755) == 0);
+    QVERIFY(WriteFile(dir + "/final", "Queen - Bohemian Rhapsody.kar", queen));
+    QVERIFY(WriteFile(dir, "05 queen.kar", queen));
+    // Names of their own, one with a Latin-1 byte.
+    QVERIFY(WriteFile(dir, "06 caf\xE9.kar", Song("Caf\x82 noir", "Edith")));
+    QVERIFY(WriteFile(dir, "07 sos.kar", Song("SOS", "ABBA")));
 }
 
 void TestWindows::startup()
@@ -941,6 +1023,317 @@ void TestWindows::editDialog()
     });
     program.doubleClickRow(0);
     QCOMPARE(program.finalNames().value(0), QString());
+}
+
+void TestWindows::editDialogKeys_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("changed");
+    // The dialog opens with the focus in chNomFutur; Tab reaches "Ok", then
+    // "Annuler".
+    QTest::newRow("annuler/entrée") << 2 << int(Qt::Key_Return) << false;
+    QTest::newRow("annuler/entrée du pavé") << 2 << int(Qt::Key_Enter) << false;
+    QTest::newRow("annuler/espace") << 2 << int(Qt::Key_Space) << false;
+    QTest::newRow("ok/entrée") << 1 << int(Qt::Key_Return) << true;
+    QTest::newRow("ok/espace") << 1 << int(Qt::Key_Space) << true;
+    QTest::newRow("champ/entrée") << 0 << int(Qt::Key_Return) << true;
+    QTest::newRow("champ/échap") << 0 << int(Qt::Key_Escape) << false;
+    QTest::newRow("annuler/échap") << 2 << int(Qt::Key_Escape) << false;
+}
+
+void TestWindows::editDialogKeys()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(bool, changed);
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+
+    QString focused;
+    OnModal([&](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("chNomFutur"), "Yves - Bis");
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(!modal->isVisible());
+    });
+    program.doubleClickRow(1);
+    QCOMPARE(focused, QStringList({"chNomFutur", "btOk", "btCancel"}).value(tabs));
+    QCOMPARE(program.finalNames().value(1), changed ? QStringLiteral("Yves - Bis") : QStringLiteral("Yves - B"));
+}
+
+void TestWindows::destinationColumn()
+{
+    const std::string dir = m_dir->path();
+    writeClashes(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QTreeView *list = program.list();
+    QCOMPARE(list->model()->columnCount(), 3);
+    QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Destination"));
+    const auto forecast = [&](const std::vector<int> &selected) {
+        return DestinationTexts(PredictDestinations(program.frmMain.WorkDir(), program.rows(), selected));
+    };
+
+    // After the scan: every kind of clash, as the engine forecasts it.
+    const QStringList afterScan{"final", "doublon", "TailleDifferente", "TailleDifferente", "doublon", "final", "final"};
+    QCOMPARE(program.destinations(), afterScan);
+    QCOMPARE(program.destinations(), forecast({}));
+    // The three columns fit the list, each at least as wide as its texts.
+    QHeaderView *header = list->header();
+    QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
+    QVERIFY(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) <= list->viewport()->width());
+
+    // A selection: the rows outside it stay; the selected copy of a song
+    // whose first file stays now reaches final.
+    program.clickRow(1);
+    program.clickRow(4, Qt::ControlModifier);
+    QCOMPARE(program.destinations(), QStringList({"reste", "final", "reste", "reste", "doublon", "reste", "reste"}));
+    QCOMPARE(program.destinations(), forecast({1, 4}));
+    program.list()->clearSelection();
+    QCOMPARE(program.destinations(), afterScan);
+
+    // A hand edit frees the name for the file of another size.
+    list->selectionModel()->setCurrentIndex(list->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    list->setFocus();
+    OnModal([](QWidget *modal) {
+        QLineEdit *future = modal->findChild<QLineEdit *>("chNomFutur");
+        future->setText(QStringLiteral("Adele - Hello (version longue)"));
+        QTest::keyClick(future, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_F2);
+    QCOMPARE(program.finalNames().value(3), QStringLiteral("Adele - Hello (version longue)"));
+    QCOMPARE(program.destinations().value(3), QStringLiteral("final"));
+    QCOMPARE(program.destinations(), forecast({}));
+
+    // "Echange" turns every name around: the clashes stay clashes.
+    list->clearSelection();
+    program.click("btnEchange");
+    QCOMPARE(program.finalNames().value(0), QStringLiteral("Hello - Adele"));
+    QCOMPARE(program.destinations(), forecast({}));
+    QCOMPARE(program.destinations().value(1), QStringLiteral("doublon"));
+
+    // Sorting on the column brings the clashes together, the name columns'
+    // flags untouched. A run takes the rows in the list's order, so the
+    // forecast follows it: the signed file, now first, would reach final.
+    program.clickHeader(2);
+    QCOMPARE(program.frmMain.catalogue().ColumnDescending, (std::array<bool, 3>{false, false, true}));
+    QCOMPARE(program.fileNames(), QStringList({"03 HELLO.KAR", "01 hello.kar", "04 hello long.kar", "05 queen.kar",
+                                               QString::fromLatin1("06 caf\xE9.kar"), "07 sos.kar",
+                                               "02 hello copie.kar"}));
+    QCOMPARE(program.destinations(), QStringList({"final", "TailleDifferente", "final", "final", "final", "final",
+                                                  "TailleDifferente"}));
+    QCOMPARE(program.destinations(), forecast({}));
+    program.clickHeader(2);
+    QCOMPARE(program.frmMain.catalogue().ColumnDescending, (std::array<bool, 3>{false, false, false}));
+    QCOMPARE(program.fileNames().mid(5), QStringList({"01 hello.kar", "02 hello copie.kar"}));
+    QCOMPARE(program.destinations(), forecast({}));
+
+    // The run sends every file where the column said.
+    const std::vector<FileRow> rows = program.rows();
+    const QStringList said = program.destinations();
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString where = said.value(int(i));
+        const std::string name = where == "final" ? FinalFileName(rows[i].FinalName) : rows[i].RawName;
+        const std::string folder = where == "reste" ? dir : dir + "/" + where.toStdString();
+        QVERIFY2(!ReadFile(folder, name).isNull(), qPrintable(where + "/" + QString::fromStdString(name)));
+    }
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+}
+
+void TestWindows::destinationColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("palette/claire") << false;
+    QTest::newRow("palette/sombre") << true;
+}
+
+void TestWindows::destinationColours()
+{
+    QFETCH(bool, dark);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion->standardPalette();
+    if (dark) {
+        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    }
+    const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Final), palette).style(), Qt::NoBrush);
+    QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Stayed), palette).style(), Qt::NoBrush);
+    QColor previous;
+    for (const Destination clash : {Destination::Doublon, Destination::TailleDifferente}) {
+        const QColor tint = DestinationDelegate::rowBackground(int(clash), palette).color();
+        // Seen at a glance, and the text still easy to read over it.
+        QVERIFY2(Contrast(tint, base) >= 1.15, qPrintable(tint.name()));
+        QVERIFY2(Contrast(tint, text) >= 4.5, qPrintable(tint.name()));
+        QVERIFY(tint != previous);
+        previous = tint;
+    }
+}
+
+void TestWindows::buttonKeys_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("btExtraction/entrée") << "btExtraction" << int(Qt::Key_Return);
+    QTest::newRow("btExtraction/entrée du pavé") << "btExtraction" << int(Qt::Key_Enter);
+    QTest::newRow("btExtraction/espace") << "btExtraction" << int(Qt::Key_Space);
+    QTest::newRow("btnEchange/entrée") << "btnEchange" << int(Qt::Key_Return);
+    QTest::newRow("btnRemplace/entrée") << "btnRemplace" << int(Qt::Key_Return);
+    QTest::newRow("chkSmart/entrée") << "chkSmart" << int(Qt::Key_Return);
+}
+
+void TestWindows::buttonKeys()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QVERIFY(WriteFile(m_dir->path(), "echo.kar", Song("E", "Victor")));
+    program.chooseMode("Efface");
+    program.type("lblDebut", "Zoe - ");
+    // What each button changes.
+    const auto state = [&] {
+        return program.fileNames().join('|') + program.finalNames().join('|')
+            + QString::number(program.control<QCheckBox>("chkSmart")->isChecked());
+    };
+    const QString before = state();
+
+    auto *target = program.control<QAbstractButton>(button.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key));
+    QTRY_VERIFY(state() != before);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestWindows::listKeys_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("touche/F2") << "F2";
+    QTest::newRow("touche/entrée") << "Return";
+    QTest::newRow("touche/entrée du pavé") << "Enter";
+    QTest::newRow("menu/Modifier le nom final") << "menu";
+}
+
+void TestWindows::listKeys()
+{
+    QFETCH(QString, way);
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QTreeView *list = program.list();
+    list->setFocus();
+    // Row 2 is current: the keyboard edits it.
+    program.clickRow(2);
+
+    QString shownName;
+    OnModal([&](QWidget *modal) {
+        QCOMPARE(modal, &program.frmModif);
+        shownName = modal->findChild<QLineEdit *>("chNom")->text();
+        QTest::keyClicks(modal->findChild<QLineEdit *>("chNomFutur"), "Xavier - Bis");
+        QTest::keyClick(modal->findChild<QLineEdit *>("chNomFutur"), Qt::Key_Return);
+    });
+    if (way == "menu") {
+        const QPoint at = list->visualRect(list->model()->index(2, 0)).center();
+        QString item;
+        OnPopup([&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Modifier le nom final…")) {
+                    item = action->text();
+                    menu->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QCOMPARE(item, QStringLiteral("Modifier le nom final…"));
+    } else {
+        const Qt::Key key = way == "F2" ? Qt::Key_F2 : way == "Return" ? Qt::Key_Return : Qt::Key_Enter;
+        QTest::keyClick(list, key);
+    }
+    QTRY_VERIFY(!program.frmModif.isVisible());
+    QCOMPARE(shownName, QStringLiteral("Charlie Song.kar"));
+    QCOMPARE(program.finalNames(), QStringList({"Zoe - A", "Yves - B", "Xavier - Bis", "Walter - D"}));
+}
+
+void TestWindows::selectAllKey()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QTreeView *list = program.list();
+
+    // From a button as from the list: every row.
+    program.control<QWidget>("btExtraction")->setFocus();
+    QTest::keyClick(program.control<QWidget>("btExtraction"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 4);
+    list->clearSelection();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 4);
+
+    // In a text field, Ctrl+A is the field's own.
+    list->clearSelection();
+    program.type("lblDebut", "motif");
+    QTest::keyClick(program.control<QWidget>("lblDebut"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(program.control<QLineEdit>("lblDebut")->selectedText(), QStringLiteral("motif"));
+    QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+}
+
+void TestWindows::accessibleNames()
+{
+    Program program;
+    // Controls that show no caption of their own are named after their hint
+    // or their label.
+    const std::map<QString, QString> expected{
+        {"TfrmMain/cbChoix", "Précise "},
+        {"TfrmMain/lblDebut", "Motif 1 - Remplacer quoi?"},
+        {"TfrmMain/lblFini", "Motif 2 - Par quoi?"},
+        {"TfrmMain/SpeedButton1", "Explications"},
+        {"TfrmMain/btChoix", "Choix du répertoire"},
+        {"TfrmMain/btnRenomage", "Renommer"},
+        {"TfrmMain/chkSmart", "ignorer fichier déjà renommés"},
+        {"TfrmModif/chNom", "Nom du fichier:"},
+        {"TfrmModif/chNomPropose", "Nom proposé:"},
+        {"TfrmModif/chNomFutur", "Nom futur:"},
+        {"TfrmModif/btCancel", "Annuler"},
+    };
+    int named = 0;
+    for (QWidget *window : std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide,
+                                                            &program.frmAPropos}) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+                || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractItemView *>(widget)
+                || qobject_cast<QProgressBar *>(widget) || qobject_cast<QGroupBox *>(widget);
+            // The combo box's own field and the list's header speak for
+            // their owners.
+            if (!control || widget->objectName().isEmpty() || widget->objectName().startsWith("qt_"))
+                continue;
+            const QString where = window->objectName() + "/" + widget->objectName();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(accessible, qPrintable(where));
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(where));
+            if (const auto wanted = expected.find(where); wanted != expected.end()) {
+                QCOMPARE(name, wanted->second);
+                ++named;
+            }
+        }
+    }
+    QCOMPARE(named, int(expected.size()));
 }
 
 void TestWindows::helpAndAbout()

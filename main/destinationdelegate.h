@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws lvListe's rows after their forecast: a row whose file would go to
+// "doublon" or "TailleDifferente" is tinted (amber, red) and its destination
+// set in bold; a row whose file would stay is written in the palette's
+// placeholder colour. The tints are the palette's base mixed with the hue,
+// so the palette's own text stays readable over them, light or dark.
+class DestinationDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The background of a row going to that destination (an int of
+    // Destination) under the palette; no brush for "final" and "reste".
+    static QBrush rowBackground(int destination, const QPalette &palette);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};

@@ -116,18 +116,6 @@ int OpenFolder(int dirFd, const char *name)
     return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-std::optional<off_t> EntrySize(int dirFd, const char *name)
-{
-    if (dirFd < 0)
-        return std::nullopt;
-    struct stat st{};
-    // Only a file has a size to compare: a folder or a link under the name
-    // makes no duplicate.
-    if (CurrentFsOps().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return st.st_size;
-}
-
 int FolderRefusal(int workFd, const char *name)
 {
     struct stat st{};
@@ -151,12 +139,6 @@ int FolderRefusal(int workFd, const char *name)
     if (::fstatvfs(folder.get(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
         return EROFS;
     return ::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize)
-{
-    return sourceSize && targetSize && *sourceSize == *targetSize ? Destination::Doublon
-                                                                  : Destination::TailleDifferente;
 }
 
 QString ConfirmRenameText(const QString &workDir)

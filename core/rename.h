@@ -74,21 +74,12 @@ std::string FinalFileName(const QString &finalName);
 // -1 when it cannot be opened.
 int OpenFolder(int dirFd, const char *name);
 
-// The size of the regular file name in the folder dirFd, as lstat gives it,
-// or nothing when there is no such file (or no folder: dirFd < 0).
-std::optional<off_t> EntrySize(int dirFd, const char *name);
-
 // Why no file can be moved from the folder workFd into its folder `name`,
 // whatever the file's name: it is not a folder of its own (ENOTDIR, a link
 // too), lies on another file system or mount (EXDEV), or cannot be written
 // (EROFS, EACCES). 0 when moves may succeed, or when the folder is not there
 // yet. A name already taken there is found before EACCES, not before the others.
 int FolderRefusal(int workFd, const char *name);
-
-// Where a file goes when its new name cannot be taken in "final": "doublon"
-// when the file already holding that name has the same size, otherwise
-// "TailleDifferente" (another size, or nothing to compare with).
-Destination FallbackDestination(std::optional<off_t> sourceSize, std::optional<off_t> targetSize);
 
 // The open folders of one renaming run.
 class RenameFolders

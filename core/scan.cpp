@@ -1,11 +1,12 @@
 #include "scan.h"
 
-#include "headqueue.h"
-#include "parallel.h"
 #include "progress.h"
+#include "reading/batchreader.h"
+#include "reading/parallelreading.h"
 #include "sorting.h"
 #include "text.h"
 #include "titletags.h"
+#include "uniquefd.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,22 +15,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
+#include <span>
 
 namespace {
 
 // Below this many entries one thread is as fast as it gets.
 constexpr std::size_t ParallelEntries = 64;
-// A cold disk answers many reads at once: keep this many in flight. A
-// thread with a HeadQueue has a whole chunk in flight by itself.
-constexpr int ReadThreads = 16;
-constexpr int BatchedReadThreads = 8;
-// Entries a thread claims at a time; also the step of the progress reports.
-constexpr std::size_t EntriesPerChunk = HeadQueue::Batch;
 
 struct Entry
 {
@@ -41,14 +34,13 @@ struct Entry
 std::vector<Entry> ListKarEntries(int dirFd)
 {
     std::vector<Entry> entries;
-    const int listFd = ::dup(dirFd);
-    if (listFd < 0)
+    UniqueFd listFd(::dup(dirFd));
+    if (!listFd)
         return entries;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
+    DIR *dir = ::fdopendir(listFd.get());
+    if (!dir)
         return entries;
-    }
+    listFd.release(); // the listing owns it now
     while (const dirent *entry = ::readdir(dir)) {
         std::string_view name(entry->d_name);
         if (HasKarExtension(name))
@@ -74,8 +66,8 @@ bool MayBeEligible(const Entry &entry, bool skipRenamed)
 // be a regular file writable by its owner.
 std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd) {
         // Unreadable, but possibly still an eligible file: it is listed
         // under its own name.
         struct stat st{};
@@ -85,15 +77,11 @@ std::optional<TitleTags> ReadEligibleHead(int dirFd, const char *name)
     }
     // The listing cannot tell whether the owner may write: the open file can.
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
         return std::nullopt;
-    }
     // Only the head is wanted: no read-ahead of the rest of the file.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    TitleTags tags = ReadHeadTags(fd);
-    ::close(fd);
-    return tags;
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
+    return ReadHeadTags(fd.get());
 }
 
 // The row of an entry whose head has been read, with its FileName collation
@@ -120,45 +108,40 @@ std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
     return MakeRow(entry, *tags);
 }
 
-// rows[i] := ReadRow(entries[i]), listed[i] := whether there is one, for
-// count <= HeadQueue::Batch entries; the heads are read in one batch when
-// there is a queue.
-void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, HeadQueue *queue, FileRow *rows,
-              char *listed)
+// rows[i] := ReadRow(entries[i]) for at most BatchReader::Batch entries,
+// an entry without a row leaving its row empty; the heads are read in one
+// batch when there is a reader.
+void ReadRows(int dirFd, std::span<Entry> entries, bool skipRenamed, BatchReader *reader, std::span<FileRow> rows)
 {
-    if (!queue) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (auto row = ReadRow(dirFd, entries[i], skipRenamed)) {
+    if (!reader) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (auto row = ReadRow(dirFd, entries[i], skipRenamed))
                 rows[i] = std::move(*row);
-                listed[i] = 1;
-            }
         }
         return;
     }
-    std::array<const char *, HeadQueue::Batch> names{};
-    std::array<std::size_t, HeadQueue::Batch> which{};
+    std::array<const char *, BatchReader::Batch> names{};
+    std::array<std::size_t, BatchReader::Batch> which{};
     std::size_t eligible = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (MayBeEligible(entries[i], skipRenamed)) {
             names[eligible] = entries[i].name.c_str();
             which[eligible++] = i;
         }
     }
-    std::array<HeadQueue::Head, HeadQueue::Batch> heads;
-    queue->read(dirFd, names.data(), eligible, heads.data());
+    std::array<BatchReader::Head, BatchReader::Batch> heads;
+    reader->read(dirFd, std::span(names).first(eligible), std::span(heads).first(eligible));
     for (std::size_t k = 0; k < eligible; ++k) {
         Entry &entry = entries[which[k]];
-        const HeadQueue::Head &head = heads[k];
+        const BatchReader::Head &head = heads[k];
         std::optional<TitleTags> tags;
         switch (head.outcome) {
-        case HeadQueue::Outcome::Plain: tags = ReadEligibleHead(dirFd, entry.name.c_str()); break;
-        case HeadQueue::Outcome::NotEligible: break;
-        case HeadQueue::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
+        case BatchReader::Outcome::Plain: tags = ReadEligibleHead(dirFd, entry.name.c_str()); break;
+        case BatchReader::Outcome::NotEligible: break;
+        case BatchReader::Outcome::Read: tags = head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}; break;
         }
-        if (tags) {
+        if (tags)
             rows[which[k]] = MakeRow(entry, *tags);
-            listed[which[k]] = 1;
-        }
     }
 }
 
@@ -179,84 +162,26 @@ std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool s
 }
 
 // The same rows, order and progress positions as ReadOneByOne, with the
-// heads read by several threads. Workers claim chunks of entries; this
-// thread reports each chunk's entries once the chunk is done, in order (the
-// sink may touch widgets), and reads chunks itself while it waits.
-std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
+// heads read by several threads.
+std::vector<FileRow> ReadManyAtOnce(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
                                     const ScanReading &reading)
 {
-    // A thread that cannot have a queue reads one file after the other.
-    auto makeQueue = [&] { return reading.Batched ? HeadQueue::Create() : nullptr; };
-    std::unique_ptr<HeadQueue> callerQueue = makeQueue();
-    const int threads = reading.Threads > 0 ? reading.Threads : callerQueue ? BatchedReadThreads : ReadThreads;
-
-    const std::size_t chunks = (entries.size() + EntriesPerChunk - 1) / EntriesPerChunk;
-    // One place per entry, compacted in place at the end: a second vector
-    // of 100,000 rows would double the peak memory.
+    // One place per entry, emptied of the entries without a row at the end:
+    // a second vector of 100,000 rows would double the peak memory.
     std::vector<FileRow> rows(entries.size());
-    std::vector<char> listed(entries.size(), 0);
-    std::atomic<std::size_t> nextChunk{0};
-    std::mutex doneMutex;
-    std::condition_variable chunkDone;
-    std::vector<char> done(chunks, 0);
-
-    auto readChunk = [&](std::size_t chunk, HeadQueue *queue) {
-        const std::size_t begin = chunk * EntriesPerChunk;
-        const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
-        const auto markDone = [&] {
-            {
-                const std::lock_guard lock(doneMutex);
-                done[chunk] = 1;
-            }
-            chunkDone.notify_all();
-        };
-        try {
-            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &rows[begin], &listed[begin]);
-        } catch (...) {
-            // A failed chunk still counts as done, or the reporting thread
-            // would wait for it forever; RunOnThreads throws this again.
-            markDone();
-            throw;
-        }
-        markDone();
-    };
-    auto claim = [&] { return nextChunk.fetch_add(1, std::memory_order_relaxed); };
-
-    RunOnThreads(int(std::min(std::size_t(threads), chunks)), [&](int worker) {
-        if (worker != 0) {
-            const std::unique_ptr<HeadQueue> queue = makeQueue();
-            for (std::size_t chunk; (chunk = claim()) < chunks;)
-                readChunk(chunk, queue.get());
-            return;
-        }
-        int handled = 0;
-        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-            std::unique_lock lock(doneMutex);
-            while (!done[chunk]) {
-                lock.unlock();
-                if (const std::size_t own = claim(); own < chunks) {
-                    readChunk(own, callerQueue.get());
-                    lock.lock();
-                } else {
-                    lock.lock();
-                    chunkDone.wait(lock, [&] { return done[chunk] != 0; });
-                }
-            }
-            lock.unlock();
-            if (progress) {
-                const std::size_t end = std::min(entries.size(), (chunk + 1) * EntriesPerChunk);
-                for (std::size_t i = chunk * EntriesPerChunk; i < end; ++i)
-                    progress->setPosition(++handled);
-            }
-        }
-    });
-
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (listed[i] && kept++ != i)
-            rows[kept - 1] = std::move(rows[i]);
-    }
-    rows.resize(kept);
+    int handled = 0;
+    ReadInParallel(
+        entries.size(), reading.Threads, reading.Batched,
+        [&](std::size_t begin, std::size_t end, BatchReader *reader) {
+            ReadRows(dirFd, std::span(entries).subspan(begin, end - begin), skipRenamed, reader,
+                     std::span(rows).subspan(begin, end - begin));
+        },
+        [&](std::size_t end) {
+            while (progress && std::size_t(handled) < end)
+                progress->setPosition(++handled);
+        });
+    // Every listed row has a name: an empty one is an entry left out.
+    std::erase_if(rows, [](const FileRow &row) { return row.RawName.empty(); });
     return rows;
 }
 
@@ -272,15 +197,13 @@ bool HasKarExtension(std::string_view rawName)
 
 int ListingError(const std::string &workDir)
 {
-    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd)
         return errno;
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        const int error = errno;
-        ::close(dirFd);
-        return error;
-    }
+    DIR *dir = ::fdopendir(dirFd.get());
+    if (!dir)
+        return errno;
+    dirFd.release(); // the listing owns it now
     errno = 0;
     const int error = ::readdir(dir) ? 0 : errno;
     ::closedir(dir);
@@ -290,25 +213,16 @@ int ListingError(const std::string &workDir)
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,
                                    const ScanReading &reading)
 {
-    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::vector<Entry> entries = dirFd >= 0 ? ListKarEntries(dirFd) : std::vector<Entry>{};
+    const UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<Entry> entries = dirFd ? ListKarEntries(dirFd.get()) : std::vector<Entry>{};
     if (progress) {
         progress->setMaximum(int(entries.size()));
         progress->setPosition(0);
     }
 
-    std::vector<FileRow> rows;
-    try {
-        const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
-        rows = oneByOne ? ReadOneByOne(dirFd, entries, skipRenamed, progress)
-                        : ReadInParallel(dirFd, entries, skipRenamed, progress, reading);
-    } catch (...) {
-        if (dirFd >= 0)
-            ::close(dirFd);
-        throw;
-    }
-    if (dirFd >= 0)
-        ::close(dirFd);
+    const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
+    std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, progress)
+                                         : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, progress, reading);
 
     SortRows(rows, 0, false);
     if (progress)

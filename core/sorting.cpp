@@ -1,6 +1,6 @@
 #include "sorting.h"
 
-#include "parallel.h"
+#include "reading/threads.h"
 
 #include <QLocale>
 

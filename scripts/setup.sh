@@ -4,7 +4,7 @@ set -euo pipefail
 
 # The window tests check that every text fits its control: they need the
 # same font as the desktop the windows were laid out for.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev liburing-dev pkgconf
           clang libclang-rt-14-dev fonts-dejavu-core)
 if [[ "${1:-}" == "--gui" ]]; then
     packages+=(qt6-gtk-platformtheme qt6-translations-l10n)

@@ -1,5 +1,5 @@
-#include "headqueue.h"
 #include "karfixture.h"
+#include "reading/batchreader.h"
 #include "recordingprogress.h"
 #include "scan.h"
 #include "titletags.h"
@@ -48,8 +48,8 @@ private slots:
     void initTestCase();
     void sameAsOneThread_data();
     void sameAsOneThread();
-    void queueReadsHeads_data();
-    void queueReadsHeads();
+    void batchReaderReadsHeads_data();
+    void batchReaderReadsHeads();
 
 private:
     TempDir m_dir;
@@ -127,14 +127,14 @@ void TestParallelScan::sameAsOneThread()
     QCOMPARE(many.progress.positions, one.progress.positions);
 }
 
-// The batched reads must answer by themselves: a queue that handed every file
+// The batched reads must answer by themselves: a reader that handed every file
 // back to the plain way would still give the right rows.
-void TestParallelScan::queueReadsHeads_data()
+void TestParallelScan::batchReaderReadsHeads_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("size");
-    const auto read = int(HeadQueue::Outcome::Read), notEligible = int(HeadQueue::Outcome::NotEligible);
+    const auto read = int(BatchReader::Outcome::Read), notEligible = int(BatchReader::Outcome::NotEligible);
     QTest::newRow("head/long file") << QByteArray("long.kar") << read << int(HeadBufferSize);
     QTest::newRow("head/short file") << QByteArray("short.kar") << read << 10;
     QTest::newRow("head/empty file") << QByteArray("empty.kar") << read << 0;
@@ -142,17 +142,17 @@ void TestParallelScan::queueReadsHeads_data()
     QTest::newRow("skipped/directory") << QByteArray("dir.kar") << notEligible << 0;
     QTest::newRow("skipped/symbolic link") << QByteArray("link.kar") << notEligible << 0;
     QTest::newRow("skipped/pipe") << QByteArray("fifo.kar") << notEligible << 0;
-    QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(HeadQueue::Outcome::Plain) << 0;
+    QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(BatchReader::Outcome::Plain) << 0;
 }
 
-void TestParallelScan::queueReadsHeads()
+void TestParallelScan::batchReaderReadsHeads()
 {
     QFETCH(QByteArray, name);
     QFETCH(int, outcome);
     QFETCH(int, size);
-    const std::unique_ptr<HeadQueue> queue = HeadQueue::Create();
-    if (!queue)
-        QSKIP("this system has no io_uring with what the queue needs");
+    const std::unique_ptr<BatchReader> reader = BatchReader::Create();
+    if (!reader)
+        QSKIP("this system has no io_uring with what the batched reader needs");
     TempDir dir;
     QByteArray bytes = KarFile({"@TLong"}, 3000);
     QVERIFY(WriteFile(dir.path(), "long.kar", bytes));
@@ -168,15 +168,15 @@ void TestParallelScan::queueReadsHeads()
     QVERIFY(dirFd >= 0);
     // Among other files, so that each one's place in the batch matters.
     const char *names[] = {"short.kar", name.constData(), "long.kar"};
-    HeadQueue::Head heads[3];
-    queue->read(dirFd, names, 3, heads);
+    BatchReader::Head heads[3];
+    reader->read(dirFd, names, heads);
     ::close(dirFd);
     QCOMPARE(int(heads[1].outcome), outcome);
-    if (outcome == int(HeadQueue::Outcome::Read)) {
+    if (outcome == int(BatchReader::Outcome::Read)) {
         QCOMPARE(int(heads[1].size), size);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(heads[1].data), qsizetype(heads[1].size)), bytes.left(size));
     }
-    QCOMPARE(int(heads[2].outcome), int(HeadQueue::Outcome::Read));
+    QCOMPARE(int(heads[2].outcome), int(BatchReader::Outcome::Read));
     QCOMPARE(int(heads[2].size), int(HeadBufferSize));
 }
 

@@ -1,5 +1,6 @@
 #include "cataloguemodel.h"
 
+#include "progress.h"
 #include "sorting.h"
 
 CatalogueModel::CatalogueModel(QObject *parent)
@@ -40,12 +41,24 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
 
 void CatalogueModel::sort(int column, Qt::SortOrder order)
 {
+    sortColumn(column, order == Qt::DescendingOrder, nullptr);
+}
+
+void CatalogueModel::sortColumn(int column, bool descending, ProgressSink *progress)
+{
     if (column != 0 && column != 1)
         return;
+    // Ranking, when the ranks are stale, takes about three times as long as
+    // placing the rows.
+    constexpr int Scale = 1 << 20;
+    if (progress)
+        progress->setMaximum(Scale);
+    ProgressPart ranking(progress, 0, Scale / 4 * 3);
+    ProgressPart placing(progress, Scale / 4 * 3, Scale);
     std::vector<int> &ranks = m_ranks[std::size_t(column)];
     if (ranks.size() != m_rows.size())
-        ranks = SortRanks(m_rows, column);
-    reorder(OrderByRanks(ranks, order == Qt::DescendingOrder));
+        ranks = SortRanks(m_rows, column, progress ? &ranking : nullptr);
+    reorder(OrderByRanks(ranks, descending), progress ? &placing : nullptr);
 }
 
 void CatalogueModel::setRows(std::vector<FileRow> rows)
@@ -78,13 +91,13 @@ void CatalogueModel::setFinalName(int row, const QString &finalName)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void CatalogueModel::columnClick(int column)
+void CatalogueModel::columnClick(int column, ProgressSink *progress)
 {
     if (column != 0 && column != 1)
         return;
     bool &descending = ColumnDescending[std::size_t(column)];
     descending = !descending;
-    sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    sortColumn(column, descending, progress);
 }
 
 void CatalogueModel::finalNamesChanged()
@@ -95,11 +108,11 @@ void CatalogueModel::finalNamesChanged()
     emit dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void CatalogueModel::reorder(const std::vector<int> &order)
+void CatalogueModel::reorder(const std::vector<int> &order, ProgressSink *progress)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    ApplyOrder(m_rows, order);
+    ApplyOrder(m_rows, order, progress);
     for (std::vector<int> &ranks : m_ranks) {
         if (ranks.size() != order.size())
             continue;

@@ -30,8 +30,14 @@ struct Entry
     unsigned char type;
 };
 
-// Lists the ".kar" entries of the folder, whatever they are.
-std::vector<Entry> ListKarEntries(int dirFd)
+// Entries listed between two reports of position 0: a listing of a million
+// entries takes a good part of a second, and a window must go on painting.
+constexpr std::size_t ListedPerReport = 4096;
+
+// Lists the ".kar" entries of the folder, whatever they are. The progress
+// stays at 0 (nothing is counted before the listing ends) but is told so
+// every few thousand entries.
+std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
 {
     std::vector<Entry> entries;
     UniqueFd listFd(::dup(dirFd));
@@ -41,10 +47,13 @@ std::vector<Entry> ListKarEntries(int dirFd)
     if (!dir)
         return entries;
     listFd.release(); // the listing owns it now
+    std::size_t listed = 0;
     while (const dirent *entry = ::readdir(dir)) {
         std::string_view name(entry->d_name);
         if (HasKarExtension(name))
             entries.push_back({std::string(name), entry->d_type});
+        if (progress && ++listed % ListedPerReport == 0)
+            progress->setPosition(0);
     }
     ::closedir(dir);
     return entries;
@@ -214,17 +223,25 @@ std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed,
                                    const ScanReading &reading)
 {
     const UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<Entry> entries = dirFd ? ListKarEntries(dirFd.get()) : std::vector<Entry>{};
+    std::vector<Entry> entries = dirFd ? ListKarEntries(dirFd.get(), progress) : std::vector<Entry>{};
+    const int count = int(entries.size());
     if (progress) {
-        progress->setMaximum(int(entries.size()));
+        progress->setMaximum(count);
         progress->setPosition(0);
     }
+    // The bar counts the entries read up to nine tenths, then the sort by
+    // name fills the last tenth.
+    const int readEnd = count - count / 10;
+    ProgressPart readingPart(progress, 0, readEnd);
+    readingPart.setMaximum(count);
+    ProgressPart sortingPart(progress, readEnd, count);
+    ProgressSink *const readingProgress = progress ? &readingPart : nullptr;
 
     const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
-    std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, progress)
-                                         : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, progress, reading);
+    std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, readingProgress)
+                                         : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, readingProgress, reading);
 
-    SortRows(rows, 0, false);
+    SortRows(rows, 0, false, progress ? &sortingPart : nullptr);
     if (progress)
         progress->setPosition(0);
     return rows;

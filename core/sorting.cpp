@@ -1,5 +1,6 @@
 #include "sorting.h"
 
+#include "progress.h"
 #include "reading/threads.h"
 
 #include <QLocale>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -19,6 +22,11 @@ namespace {
 // Below this many keys to make, starting threads costs more than it saves.
 constexpr std::size_t ParallelKeys = 4096;
 constexpr std::size_t KeysPerClaim = 256;
+// A sort orders pieces of this many items, then merges them two by two: each
+// step takes a millisecond or so, then reports.
+constexpr std::size_t SortPiece = 8192;
+// Rows placed between two reports.
+constexpr std::size_t PlacedPerReport = 16384;
 
 const QString &ColumnText(const FileRow &row, int column)
 {
@@ -158,28 +166,52 @@ const QByteArray &RowSortKey(const FileRow &row, int column)
     return row.FinalNameKey;
 }
 
-void FillSortKeys(const std::vector<FileRow> &rows, int column)
+namespace {
+
+std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column)
 {
-    if (column != 0 && column != 1)
-        return;
     std::vector<const FileRow *> stale;
     for (const FileRow &row : rows) {
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
     }
+    return stale;
+}
+
+// Makes the keys, telling made(count) on the calling thread as they are made.
+void MakeKeys(const std::vector<const FileRow *> &stale, int column, const std::function<void(std::size_t)> &made)
+{
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
-        for (const FileRow *row : stale)
-            RowSortKey(*row, column);
+        for (std::size_t i = 0; i < stale.size(); ++i) {
+            RowSortKey(*stale[i], column);
+            if ((i + 1) % KeysPerClaim == 0)
+                made(i + 1);
+        }
+        made(stale.size());
         return;
     }
     std::atomic<std::size_t> next{0};
-    RunOnThreads(ProcessorThreads(), [&](int) {
+    std::atomic<std::size_t> madeSoFar{0};
+    RunOnThreads(ProcessorThreads(), [&](int worker) {
         for (std::size_t begin; (begin = next.fetch_add(KeysPerClaim)) < stale.size();) {
             const std::size_t end = std::min(stale.size(), begin + KeysPerClaim);
             for (std::size_t i = begin; i < end; ++i)
                 RowSortKey(*stale[i], column);
+            const std::size_t total = madeSoFar.fetch_add(end - begin) + (end - begin);
+            if (worker == 0)
+                made(total);
         }
     });
+    made(stale.size());
+}
+
+} // namespace
+
+void FillSortKeys(const std::vector<FileRow> &rows, int column)
+{
+    if (column != 0 && column != 1)
+        return;
+    MakeKeys(StaleRows(rows, column), column, [](std::size_t) {});
 }
 
 namespace {
@@ -189,33 +221,86 @@ int CompareItems(const SortItem &a, const SortItem &b)
     return a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : std::strcmp(a.key, b.key);
 }
 
-// The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending)
+// Merge passes after the pieces are sorted.
+std::size_t MergePasses(std::size_t count)
 {
-    FillSortKeys(rows, column);
+    std::size_t passes = 0;
+    for (std::size_t width = SortPiece; width < count; width *= 2)
+        ++passes;
+    return passes;
+}
+
+// Sorts the items in pieces, then merges the pieces two by two, telling
+// moved(count) how many items it has sorted or merged so far, up to
+// count * (1 + MergePasses(count)). less must be a strict total order, so the
+// result is the one std::sort gives.
+template<typename Less>
+void SortInSteps(std::vector<SortItem> &items, Less less, const std::function<void(std::size_t)> &moved)
+{
+    const std::size_t n = items.size();
+    std::size_t work = 0;
+    for (std::size_t begin = 0; begin < n; begin += SortPiece) {
+        const std::size_t end = std::min(n, begin + SortPiece);
+        std::sort(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end), less);
+        moved(work += end - begin);
+    }
+    if (n <= SortPiece)
+        return;
+    std::vector<SortItem> merged(n);
+    for (std::size_t width = SortPiece; width < n; width *= 2) {
+        for (std::size_t begin = 0; begin < n; begin += 2 * width) {
+            const auto first = items.begin() + std::ptrdiff_t(begin);
+            const auto middle = items.begin() + std::ptrdiff_t(std::min(n, begin + width));
+            const auto last = items.begin() + std::ptrdiff_t(std::min(n, begin + 2 * width));
+            std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(begin), less);
+            moved(work += std::size_t(last - first));
+        }
+        items.swap(merged);
+    }
+}
+
+// The rows' keys for the column (made where missing), in sorted order.
+std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending,
+                                  ProgressSink *progress)
+{
+    const std::vector<const FileRow *> stale = StaleRows(rows, column);
+    const std::size_t steps = stale.size() + rows.size() * (1 + MergePasses(rows.size()));
+    // A bar counts in int: past its range the steps are counted coarser.
+    const std::size_t perPosition = steps / std::size_t(std::numeric_limits<int>::max()) + 1;
+    auto report = [&](std::size_t done) {
+        if (progress)
+            progress->setPosition(int(done / perPosition));
+    };
+    if (progress)
+        progress->setMaximum(int(steps / perPosition));
+    MakeKeys(stale, column, report);
+
     std::vector<SortItem> items(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        // FillSortKeys made every key: read them without looking again.
+        // Every key is made: read them without looking again.
         const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
         items[i] = {KeyPrefix(key), key.constData(), int(i)};
     }
     // Equal keys keep their order (the row index decides), as a stable sort
     // would keep them.
-    std::sort(items.begin(), items.end(), [descending](const SortItem &a, const SortItem &b) {
-        const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
-        return result != 0 ? result < 0 : a.row < b.row;
-    });
+    SortInSteps(
+        items,
+        [descending](const SortItem &a, const SortItem &b) {
+            const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
+            return result != 0 ? result < 0 : a.row < b.row;
+        },
+        [&](std::size_t moved) { report(stale.size() + moved); });
     return items;
 }
 
-std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending)
+std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
 {
     std::vector<int> order(rows.size());
     if (column != 0 && column != 1) {
         std::iota(order.begin(), order.end(), 0);
         return order;
     }
-    const std::vector<SortItem> items = SortedItems(rows, column, descending);
+    const std::vector<SortItem> items = SortedItems(rows, column, descending, progress);
     for (std::size_t i = 0; i < items.size(); ++i)
         order[i] = items[i].row;
     return order;
@@ -223,12 +308,16 @@ std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool 
 
 } // namespace
 
-void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
+void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress)
 {
+    if (progress)
+        progress->setMaximum(int(order.size()));
     // Follows each cycle of the permutation, so that no second copy of the
     // rows is ever held.
     std::vector<bool> placed(order.size());
     for (std::size_t start = 0; start < order.size(); ++start) {
+        if (progress && start % PlacedPerReport == 0)
+            progress->setPosition(int(start));
         if (placed[start])
             continue;
         FileRow carried = std::move(rows[start]);
@@ -244,19 +333,28 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
             to = from;
         }
     }
+    if (progress)
+        progress->setPosition(int(order.size()));
 }
 
-void SortRows(std::vector<FileRow> &rows, int column, bool descending)
+void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
 {
-    ApplyOrder(rows, SortedOrder(rows, column, descending));
+    // Ordering takes about three times as long as placing the rows.
+    constexpr int Scale = 1 << 20;
+    if (progress)
+        progress->setMaximum(Scale);
+    ProgressPart ordering(progress, 0, Scale / 4 * 3);
+    ProgressPart placing(progress, Scale / 4 * 3, Scale);
+    ApplyOrder(rows, SortedOrder(rows, column, descending, progress ? &ordering : nullptr),
+               progress ? &placing : nullptr);
 }
 
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column)
+std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress)
 {
     std::vector<int> ranks(rows.size());
     if (column != 0 && column != 1)
         return ranks;
-    const std::vector<SortItem> items = SortedItems(rows, column, false);
+    const std::vector<SortItem> items = SortedItems(rows, column, false, progress);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool sameAsPrevious = i > 0 && CompareItems(items[i - 1], items[i]) == 0;
         ranks[std::size_t(items[i].row)] = sameAsPrevious ? ranks[std::size_t(items[i - 1].row)] : int(i);

@@ -357,7 +357,9 @@ void TfrmMain::lvListeColumnClick(int column)
 {
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
-        m_model.columnClick(column);
+        // A million rows take a second or two to sort: the bar moves meanwhile.
+        m_model.columnClick(column, m_progress.get());
+        m_progress->setPosition(0);
     });
 }
 

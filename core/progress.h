@@ -11,6 +11,9 @@ public:
     virtual ~ProgressSink() = default;
     virtual void setMaximum(int maximum) = 0;
     virtual void setPosition(int position) = 0;
+    // The operation goes on without a step to count (a long listing, a wait
+    // for the disk): a sink that keeps a window painting gets its chance.
+    virtual void stillWorking() {}
 };
 
 // One part of a longer operation: its positions 0 … its own maximum reach the
@@ -37,6 +40,12 @@ public:
         }
         const std::int64_t step = std::clamp(position, 0, m_maximum);
         m_sink->setPosition(m_from + int((std::int64_t(m_to) - m_from) * step / m_maximum));
+    }
+
+    void stillWorking() override
+    {
+        if (m_sink)
+            m_sink->stillWorking();
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -30,13 +31,11 @@ struct Entry
     unsigned char type;
 };
 
-// Entries listed between two reports of position 0: a listing of a million
-// entries takes a good part of a second, and a window must go on painting.
+// Entries listed between two signs of life: a listing of a million entries
+// takes a good part of a second, and a window must go on painting.
 constexpr std::size_t ListedPerReport = 4096;
 
-// Lists the ".kar" entries of the folder, whatever they are. The progress
-// stays at 0 (nothing is counted before the listing ends) but is told so
-// every few thousand entries.
+// Lists the ".kar" entries of the folder, whatever they are.
 std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
 {
     std::vector<Entry> entries;
@@ -53,7 +52,7 @@ std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
         if (HasKarExtension(name))
             entries.push_back({std::string(name), entry->d_type});
         if (progress && ++listed % ListedPerReport == 0)
-            progress->setPosition(0);
+            progress->stillWorking();
     }
     ::closedir(dir);
     return entries;
@@ -175,22 +174,33 @@ std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool s
 std::vector<FileRow> ReadManyAtOnce(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
                                     const ScanReading &reading)
 {
-    // One place per entry, emptied of the entries without a row at the end:
-    // a second vector of 100,000 rows would double the peak memory.
-    std::vector<FileRow> rows(entries.size());
-    int handled = 0;
+    // Each chunk's rows wait in a small vector of their own until this thread
+    // takes them, in order. Making a million empty rows up front would hold
+    // the thread for half a second, and compacting them would move them all.
+    std::vector<std::vector<FileRow>> chunkRows((entries.size() + EntriesPerChunk - 1) / EntriesPerChunk);
+    std::vector<FileRow> rows;
+    rows.reserve(entries.size());
+    std::size_t handled = 0;
     ReadInParallel(
         entries.size(), reading.Threads, reading.Batched,
         [&](std::size_t begin, std::size_t end, BatchReader *reader) {
-            ReadRows(dirFd, std::span(entries).subspan(begin, end - begin), skipRenamed, reader,
-                     std::span(rows).subspan(begin, end - begin));
+            std::vector<FileRow> &chunk = chunkRows[begin / EntriesPerChunk];
+            chunk.resize(end - begin);
+            ReadRows(dirFd, std::span(entries).subspan(begin, end - begin), skipRenamed, reader, chunk);
+            // Every listed row has a name: an empty one is an entry left out.
+            std::erase_if(chunk, [](const FileRow &row) { return row.RawName.empty(); });
         },
         [&](std::size_t end) {
-            while (progress && std::size_t(handled) < end)
-                progress->setPosition(++handled);
+            std::vector<FileRow> &chunk = chunkRows[(end - 1) / EntriesPerChunk];
+            std::move(chunk.begin(), chunk.end(), std::back_inserter(rows));
+            std::vector<FileRow>().swap(chunk);
+            while (progress && handled < end)
+                progress->setPosition(int(++handled));
+        },
+        [&] {
+            if (progress)
+                progress->stillWorking();
         });
-    // Every listed row has a name: an empty one is an entry left out.
-    std::erase_if(rows, [](const FileRow &row) { return row.RawName.empty(); });
     return rows;
 }
 

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <mutex>
 #include <numeric>
@@ -22,11 +21,11 @@ namespace {
 // Below this many keys to make, starting threads costs more than it saves.
 constexpr std::size_t ParallelKeys = 4096;
 constexpr std::size_t KeysPerClaim = 256;
-// A sort orders pieces of this many items, then merges them two by two: each
-// step takes a millisecond or so, then reports.
+// A sort orders pieces of this many items, then merges them two by two.
 constexpr std::size_t SortPiece = 8192;
-// Rows placed between two reports.
-constexpr std::size_t PlacedPerReport = 16384;
+// Steps (a row looked at, an item sorted or merged, a row placed) between
+// two progress reports: a few milliseconds of work at most.
+constexpr std::size_t StepsPerReport = 16384;
 
 const QString &ColumnText(const FileRow &row, int column)
 {
@@ -168,41 +167,79 @@ const QByteArray &RowSortKey(const FileRow &row, int column)
 
 namespace {
 
-std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column)
+// Counts the steps of a long piece of work and reports every StepsPerReport
+// of them to the sink, whose maximum it sets to the total.
+class Steps
+{
+public:
+    Steps(ProgressSink *sink, std::size_t total)
+        : m_sink(sink)
+        // A bar counts in int: past its range the steps are counted coarser.
+        , m_perPosition(total / std::size_t(std::numeric_limits<int>::max()) + 1)
+    {
+        if (m_sink)
+            m_sink->setMaximum(int(total / m_perPosition));
+    }
+
+    void add(std::size_t count = 1)
+    {
+        m_done += count;
+        if (m_sink && m_done - m_reported >= StepsPerReport)
+            report();
+    }
+    void report()
+    {
+        m_reported = m_done;
+        if (m_sink)
+            m_sink->setPosition(int(m_done / m_perPosition));
+    }
+private:
+    ProgressSink *m_sink;
+    std::size_t m_perPosition;
+    std::size_t m_done = 0;
+    std::size_t m_reported = 0;
+};
+
+std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column, Steps &steps)
 {
     std::vector<const FileRow *> stale;
     for (const FileRow &row : rows) {
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
+        steps.add();
     }
     return stale;
 }
 
-// Makes the keys, telling made(count) on the calling thread as they are made.
-void MakeKeys(const std::vector<const FileRow *> &stale, int column, const std::function<void(std::size_t)> &made)
+// Makes the keys, counting them in steps on the calling thread.
+void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &steps)
 {
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
-        for (std::size_t i = 0; i < stale.size(); ++i) {
-            RowSortKey(*stale[i], column);
-            if ((i + 1) % KeysPerClaim == 0)
-                made(i + 1);
+        for (const FileRow *row : stale) {
+            RowSortKey(*row, column);
+            steps.add();
         }
-        made(stale.size());
         return;
     }
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> madeSoFar{0};
+    std::atomic<std::size_t> made{0};
+    std::size_t counted = 0;
     RunOnThreads(ProcessorThreads(), [&](int worker) {
         for (std::size_t begin; (begin = next.fetch_add(KeysPerClaim)) < stale.size();) {
             const std::size_t end = std::min(stale.size(), begin + KeysPerClaim);
             for (std::size_t i = begin; i < end; ++i)
                 RowSortKey(*stale[i], column);
-            const std::size_t total = madeSoFar.fetch_add(end - begin) + (end - begin);
-            if (worker == 0)
-                made(total);
+            const std::size_t total = made.fetch_add(end - begin) + (end - begin);
+            // Only this thread may tell the sink; a key costs a microsecond
+            // or more, so it tells at each claim.
+            if (worker == 0) {
+                steps.add(total - counted);
+                steps.report();
+                counted = total;
+            }
         }
     });
-    made(stale.size());
+    steps.add(stale.size() - counted);
 }
 
 } // namespace
@@ -211,7 +248,8 @@ void FillSortKeys(const std::vector<FileRow> &rows, int column)
 {
     if (column != 0 && column != 1)
         return;
-    MakeKeys(StaleRows(rows, column), column, [](std::size_t) {});
+    Steps steps(nullptr, 0);
+    MakeKeys(StaleRows(rows, column, steps), column, steps);
 }
 
 namespace {
@@ -230,56 +268,74 @@ std::size_t MergePasses(std::size_t count)
     return passes;
 }
 
-// Sorts the items in pieces, then merges the pieces two by two, telling
-// moved(count) how many items it has sorted or merged so far, up to
-// count * (1 + MergePasses(count)). less must be a strict total order, so the
-// result is the one std::sort gives.
+// std::merge, counting each item in steps.
 template<typename Less>
-void SortInSteps(std::vector<SortItem> &items, Less less, const std::function<void(std::size_t)> &moved)
+void MergeInSteps(const SortItem *first, const SortItem *middle, const SortItem *last, SortItem *out, Less less,
+                  Steps &steps)
+{
+    const SortItem *a = first;
+    const SortItem *b = middle;
+    while (a != middle && b != last) {
+        *out++ = less(*b, *a) ? *b++ : *a++;
+        steps.add();
+    }
+    out = std::copy(a, middle, out);
+    std::copy(b, last, out);
+    steps.add(std::size_t((middle - a) + (last - b)));
+}
+
+// Sorts the items in pieces, then merges the pieces two by two, counting
+// items.size() * (1 + MergePasses(items.size())) steps. less must be a
+// strict total order, so the result is the one std::sort gives.
+template<typename Less>
+void SortInSteps(std::vector<SortItem> &items, Less less, Steps &steps)
 {
     const std::size_t n = items.size();
-    std::size_t work = 0;
     for (std::size_t begin = 0; begin < n; begin += SortPiece) {
         const std::size_t end = std::min(n, begin + SortPiece);
         std::sort(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end), less);
-        moved(work += end - begin);
+        steps.add(end - begin);
     }
     if (n <= SortPiece)
         return;
-    std::vector<SortItem> merged(n);
+    // Left uninitialized: the first pass writes every item, touching the
+    // memory as it goes.
+    std::unique_ptr<SortItem[]> merged(new SortItem[n]);
+    SortItem *from = items.data();
+    SortItem *to = merged.get();
     for (std::size_t width = SortPiece; width < n; width *= 2) {
         for (std::size_t begin = 0; begin < n; begin += 2 * width) {
-            const auto first = items.begin() + std::ptrdiff_t(begin);
-            const auto middle = items.begin() + std::ptrdiff_t(std::min(n, begin + width));
-            const auto last = items.begin() + std::ptrdiff_t(std::min(n, begin + 2 * width));
-            std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(begin), less);
-            moved(work += std::size_t(last - first));
+            const std::size_t middle = std::min(n, begin + width);
+            const std::size_t end = std::min(n, begin + 2 * width);
+            MergeInSteps(from + begin, from + middle, from + end, to + begin, less, steps);
         }
-        items.swap(merged);
+        std::swap(from, to);
     }
+    if (from != items.data())
+        std::copy(from, from + n, items.data());
+}
+
+// Steps SortedItems counts for rows: each row looked at, its key made (or
+// skipped when fresh), its item made, sorted and merged.
+std::size_t SortedItemsSteps(std::size_t rows)
+{
+    return rows * (4 + MergePasses(rows));
 }
 
 // The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending,
-                                  ProgressSink *progress)
+std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
 {
-    const std::vector<const FileRow *> stale = StaleRows(rows, column);
-    const std::size_t steps = stale.size() + rows.size() * (1 + MergePasses(rows.size()));
-    // A bar counts in int: past its range the steps are counted coarser.
-    const std::size_t perPosition = steps / std::size_t(std::numeric_limits<int>::max()) + 1;
-    auto report = [&](std::size_t done) {
-        if (progress)
-            progress->setPosition(int(done / perPosition));
-    };
-    if (progress)
-        progress->setMaximum(int(steps / perPosition));
-    MakeKeys(stale, column, report);
+    const std::vector<const FileRow *> stale = StaleRows(rows, column, steps);
+    MakeKeys(stale, column, steps);
+    steps.add(rows.size() - stale.size()); // the keys that were fresh
 
-    std::vector<SortItem> items(rows.size());
+    std::vector<SortItem> items;
+    items.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Every key is made: read them without looking again.
         const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
-        items[i] = {KeyPrefix(key), key.constData(), int(i)};
+        items.push_back({KeyPrefix(key), key.constData(), int(i)});
+        steps.add();
     }
     // Equal keys keep their order (the row index decides), as a stable sort
     // would keep them.
@@ -289,41 +345,24 @@ std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, 
             const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
             return result != 0 ? result < 0 : a.row < b.row;
         },
-        [&](std::size_t moved) { report(stale.size() + moved); });
+        steps);
     return items;
 }
 
-std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
+// Puts the rows in that order, counting a step per row.
+void PlaceInOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Steps &steps)
 {
-    std::vector<int> order(rows.size());
-    if (column != 0 && column != 1) {
-        std::iota(order.begin(), order.end(), 0);
-        return order;
-    }
-    const std::vector<SortItem> items = SortedItems(rows, column, descending, progress);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].row;
-    return order;
-}
-
-} // namespace
-
-void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress)
-{
-    if (progress)
-        progress->setMaximum(int(order.size()));
     // Follows each cycle of the permutation, so that no second copy of the
     // rows is ever held.
     std::vector<bool> placed(order.size());
     for (std::size_t start = 0; start < order.size(); ++start) {
-        if (progress && start % PlacedPerReport == 0)
-            progress->setPosition(int(start));
         if (placed[start])
             continue;
         FileRow carried = std::move(rows[start]);
         std::size_t to = start;
         for (;;) {
             placed[to] = true;
+            steps.add();
             const auto from = std::size_t(order[to]);
             if (from == start) {
                 rows[to] = std::move(carried);
@@ -333,20 +372,30 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Progr
             to = from;
         }
     }
-    if (progress)
-        progress->setPosition(int(order.size()));
+}
+
+} // namespace
+
+void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress)
+{
+    Steps steps(progress, order.size());
+    PlaceInOrder(rows, order, steps);
+    steps.report();
 }
 
 void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
 {
-    // Ordering takes about three times as long as placing the rows.
-    constexpr int Scale = 1 << 20;
-    if (progress)
-        progress->setMaximum(Scale);
-    ProgressPart ordering(progress, 0, Scale / 4 * 3);
-    ProgressPart placing(progress, Scale / 4 * 3, Scale);
-    ApplyOrder(rows, SortedOrder(rows, column, descending, progress ? &ordering : nullptr),
-               progress ? &placing : nullptr);
+    if (column != 0 && column != 1)
+        return;
+    Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
+    std::vector<int> order(rows.size());
+    {
+        const std::vector<SortItem> items = SortedItems(rows, column, descending, steps);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].row;
+    }
+    PlaceInOrder(rows, order, steps);
+    steps.report();
 }
 
 std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress)
@@ -354,11 +403,14 @@ std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, Progres
     std::vector<int> ranks(rows.size());
     if (column != 0 && column != 1)
         return ranks;
-    const std::vector<SortItem> items = SortedItems(rows, column, false, progress);
+    Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
+    const std::vector<SortItem> items = SortedItems(rows, column, false, steps);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool sameAsPrevious = i > 0 && CompareItems(items[i - 1], items[i]) == 0;
         ranks[std::size_t(items[i].row)] = sameAsPrevious ? ranks[std::size_t(items[i - 1].row)] : int(i);
+        steps.add();
     }
+    steps.report();
     return ranks;
 }
 

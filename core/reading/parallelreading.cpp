@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -17,6 +18,9 @@ namespace {
 // thread with a BatchReader has a whole chunk in flight by itself.
 constexpr int ReadThreads = 16;
 constexpr int BatchedReadThreads = 8;
+// How long the reporting thread waits for a chunk before it gives a sign of
+// life.
+constexpr std::chrono::milliseconds WaitStep{20};
 
 // Which chunks are read, for the thread that reports them in order.
 class ChunkBoard
@@ -42,10 +46,11 @@ public:
         return m_done[chunk] != 0;
     }
 
-    void waitFor(std::size_t chunk)
+    // Whether the chunk was read within the time.
+    bool waitFor(std::size_t chunk, std::chrono::milliseconds time)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_done[chunk] != 0; });
+        return m_changed.wait_for(lock, time, [&] { return m_done[chunk] != 0; });
     }
 
 private:
@@ -75,7 +80,7 @@ private:
 
 void ReadInParallel(std::size_t count, int threads, bool batched,
                     const std::function<void(std::size_t begin, std::size_t end, BatchReader *reader)> &readChunk,
-                    const std::function<void(std::size_t end)> &chunkRead)
+                    const std::function<void(std::size_t end)> &chunkRead, const std::function<void()> &waiting)
 {
     // A thread that cannot have a reader reads one file after the other.
     auto makeReader = [&] { return batched ? BatchReader::Create() : nullptr; };
@@ -108,8 +113,8 @@ void ReadInParallel(std::size_t count, int threads, bool batched,
             while (!board.isDone(chunk)) {
                 if (const std::size_t own = claim(); own < chunks)
                     read(own, callerReader.get());
-                else
-                    board.waitFor(chunk);
+                else if (!board.waitFor(chunk, WaitStep))
+                    waiting();
             }
             chunkRead(chunkEnd(chunk));
         }

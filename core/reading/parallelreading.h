@@ -15,8 +15,10 @@ constexpr std::size_t EntriesPerChunk = 32;
 // end, reader), reader being the thread's BatchReader or null (not batched,
 // or no io_uring here). chunkRead(end) runs on the calling thread only, once
 // per chunk, in the chunks' order, as soon as the chunk and every one before
-// it are read: it may report progress to widgets. The first exception a
-// chunk throws is thrown again once every thread has stopped.
+// it are read: it may report progress to widgets. waiting() runs on the
+// calling thread every few tens of milliseconds while it waits for a chunk
+// another thread reads (a slow disk). The first exception a chunk throws is
+// thrown again once every thread has stopped.
 void ReadInParallel(std::size_t count, int threads, bool batched,
                     const std::function<void(std::size_t begin, std::size_t end, BatchReader *reader)> &readChunk,
-                    const std::function<void(std::size_t end)> &chunkRead);
+                    const std::function<void(std::size_t end)> &chunkRead, const std::function<void()> &waiting);

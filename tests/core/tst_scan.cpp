@@ -134,7 +134,8 @@ void TestScan::progressCountsEveryKarEntry()
 void TestScan::theSortMovesTheBarToItsEnd()
 {
     TempDir dir;
-    constexpr int Files = 300;
+    // Enough rows for the sort to report steps of its own.
+    constexpr int Files = 4000;
     for (int i = 0; i < Files; ++i) {
         const QByteArray title = "CHANSON " + QByteArray::number(Files - i);
         QVERIFY(WriteFile(dir.path(), "Zazie - " + std::to_string(i) + ".kar", Song(title, "Zazie")));

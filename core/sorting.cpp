@@ -25,7 +25,7 @@ constexpr std::size_t KeysPerClaim = 256;
 constexpr std::size_t SortPiece = 8192;
 // Steps (a row looked at, an item sorted or merged, a row placed) between
 // two progress reports: a few milliseconds of work at most.
-constexpr std::size_t StepsPerReport = 16384;
+constexpr std::size_t StepsPerReport = 4096;
 
 const QString &ColumnText(const FileRow &row, int column)
 {

@@ -7,8 +7,17 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 using namespace KarFixture;
 
@@ -35,6 +44,24 @@ QStringList Describe(const std::vector<FileRow> &rows)
     return lines;
 }
 
+// Makes io_uring_setup fail with ENOSYS in this process from now on, as a
+// container's seccomp profile or an old kernel does. False when refused.
+bool ForbidIoUring()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 } // namespace
 
 // Reading the heads on several threads, batched or not, must change nothing
@@ -50,6 +77,7 @@ private slots:
     void sameAsOneThread();
     void batchReaderReadsHeads_data();
     void batchReaderReadsHeads();
+    void withoutIoUringBatchedScansReadPlainly();
 
 private:
     TempDir m_dir;
@@ -178,6 +206,34 @@ void TestParallelScan::batchReaderReadsHeads()
     }
     QCOMPARE(int(heads[2].outcome), int(BatchReader::Outcome::Read));
     QCOMPARE(int(heads[2].size), int(HeadBufferSize));
+}
+
+// Where io_uring is refused, a batched scan must fall back to plain reads on
+// every thread and give the same rows and progress.
+void TestParallelScan::withoutIoUringBatchedScansReadPlainly()
+{
+#if !defined(__x86_64__)
+    QSKIP("the seccomp filter here is written for x86-64");
+#endif
+    const ScanResult one = Scan(m_dir.workDir(), false, {1, false});
+    // A child process: the filter cannot be lifted once set.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!ForbidIoUring())
+            ::_exit(3);
+        if (BatchReader::Create())
+            ::_exit(4); // the refusal did not reach the reader
+        const ScanResult many = Scan(m_dir.workDir(), false, {3, true});
+        const bool same = Describe(many.rows) == Describe(one.rows) && many.progress.positions == one.progress.positions;
+        ::_exit(same ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("this system refuses a seccomp filter");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(TestParallelScan)

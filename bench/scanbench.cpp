@@ -65,8 +65,9 @@ void BM_ColdScan(benchmark::State &state)
 }
 
 // The engine's scan of a million small files against the same scan of
-// 100,000 of them, in the same iteration and taking turns at going first:
-// vs_floor is what a file costs at a million over what it costs at 100,000.
+// 100,000 of them, in the same iteration and taking turns at going first
+// (two iterations, so that each goes first once): vs_floor is what a file
+// costs at a million over what it costs at 100,000.
 void BM_ScanMillion(benchmark::State &state)
 {
     const std::string million = Collection(1000000, SongSize::Small);
@@ -103,7 +104,7 @@ void BM_ScanMillion(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ScanMillion)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanMillion)->Iterations(2)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmScan)->Arg(100000)->Iterations(3)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A handful of files: the threads must not cost anything there.
 BENCHMARK(BM_WarmScan)->Arg(20)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -21,8 +21,9 @@ namespace {
 // Below this many keys to make, starting threads costs more than it saves.
 constexpr std::size_t ParallelKeys = 4096;
 constexpr std::size_t KeysPerClaim = 256;
-// A sort orders pieces of this many items, then merges them two by two.
-constexpr std::size_t SortPiece = 8192;
+// A sort orders pieces of this many items (a few tens of milliseconds each),
+// then merges them two by two.
+constexpr std::size_t SortPiece = 65536;
 // Steps (a row looked at, an item sorted or merged, a row placed) between
 // two progress reports: a few milliseconds of work at most.
 constexpr std::size_t StepsPerReport = 4096;

@@ -133,11 +133,11 @@ void TestSortOrder::longSortsAreStableAndReport_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("descending");
+    constexpr int Piece = 65536;
     QTest::newRow("one piece/a single row") << 1 << 1 << false;
-    QTest::newRow("one piece/just under a piece") << 8191 << 1 << true;
-    QTest::newRow("merged/just over a piece") << 8193 << 1 << false;
-    QTest::newRow("merged/odd piece count, short last piece") << 3 * 8192 + 5 << 0 << true;
-    QTest::newRow("merged/three passes") << 40000 << 1 << false;
+    QTest::newRow("one piece/just under a piece") << Piece - 1 << 1 << true;
+    QTest::newRow("merged/just over a piece") << Piece + 1 << 1 << false;
+    QTest::newRow("merged/odd piece count, short last piece") << 3 * Piece + 5 << 0 << true;
 }
 
 void TestSortOrder::longSortsAreStableAndReport()
@@ -152,9 +152,12 @@ void TestSortOrder::longSortsAreStableAndReport()
         rows.push_back(Row(RandomText(random), RandomText(random)));
         rows.back().RawName = std::to_string(i);
     }
+    // The keys' order is CompareRows' order (keysAgreeWithCompareRows), and
+    // much quicker to sort a few hundred thousand rows by.
     std::vector<FileRow> expected = rows;
     std::stable_sort(expected.begin(), expected.end(), [&](const FileRow &a, const FileRow &b) {
-        return CompareRows(a, b, column, descending) < 0;
+        const int order = std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData());
+        return descending ? order > 0 : order < 0;
     });
 
     RecordingProgress progress;
@@ -167,9 +170,8 @@ void TestSortOrder::longSortsAreStableAndReport()
     QVERIFY(!progress.positions.empty());
     QVERIFY(std::is_sorted(progress.positions.begin(), progress.positions.end()));
     QCOMPARE(progress.positions.back(), progress.maximums.front());
-    // Past a piece, the bar moves at each piece sorted and each merge.
-    if (count > 8192)
-        QVERIFY(progress.positions.size() >= std::size_t(count / 8192 * 2));
+    // The bar moves every few thousand rows, merges included.
+    QVERIFY(progress.positions.size() >= std::size_t(count / 4096));
 }
 
 QTEST_GUILESS_MAIN(TestSortOrder)

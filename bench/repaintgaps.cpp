@@ -163,8 +163,7 @@ int main(int argc, char **argv)
          }},
     };
 
-    std::printf("| operation on %d rows | time (ms) | longest gap between paints (ms) | paints |\n",
-                int(window.catalogue().rows().size()));
+    std::printf("| operation | time (ms) | longest gap between paints (ms) | paints |\n");
     std::printf("|---|---:|---:|---:|\n");
     bool first = true;
     double worst = 0;

@@ -116,7 +116,7 @@ std::vector<SongName> MakeSongNames(int count, bool uniqueTags)
     return songs;
 }
 
-std::string KaraokeFileBytes(const SongName &song, unsigned seed)
+std::string KaraokeFileBytes(const SongName &song, unsigned seed, SongSize songSize)
 {
     std::string bytes("MThd\0\0\0\6\0\1\0\2\0\x60", 14);
     bytes += std::string("MTrk\0\0\0\0", 8);
@@ -127,7 +127,7 @@ std::string KaraokeFileBytes(const SongName &song, unsigned seed)
     if (seed % 50 != 7)
         AppendTextEvent(bytes, "@T" + song.Performer);
     std::mt19937 random(seed);
-    const std::size_t size = 29 * 1024 + random() % 2048;
+    const std::size_t size = (songSize == SongSize::Full ? 29 : 3) * 1024 + random() % 2048;
     while (bytes.size() < size) {
         bytes += char(random() % 0x60);
         bytes += char(0x90);
@@ -148,16 +148,19 @@ void WriteSongs(const std::string &folder, const std::vector<SongName> &songs, b
     }
 }
 
-std::string Collection(int count)
+std::string Collection(int count, SongSize size)
 {
-    const std::string folder = BenchDir() + "/collection-" + std::to_string(count) + "/";
+    const std::string folder =
+        BenchDir() + (size == SongSize::Full ? "/collection-" : "/small-collection-") + std::to_string(count) + "/";
     // Hidden and without ".kar": the scan never lists the marker.
     const std::string done = folder + ".complete";
     if (::access(done.c_str(), F_OK) == 0)
         return folder;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    WriteSongs(folder, MakeSongNames(count), false);
+    unsigned seed = 0;
+    for (const SongName &song : MakeSongNames(count))
+        WriteFile(folder + song.FileName, KaraokeFileBytes(song, seed++, size));
     WriteFile(done, "");
     return folder;
 }

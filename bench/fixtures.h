@@ -20,13 +20,17 @@ struct SongName
 // ".kar" and ".KAR". With uniqueTags, no two songs share title and performer.
 std::vector<SongName> MakeSongNames(int count, bool uniqueTags = false);
 
-// The bytes of a karaoke file of about 30 KB: a MIDI header, the
-// "@KMIDI KARAOKE FILE" text, two "@T" texts, then note events.
-std::string KaraokeFileBytes(const SongName &song, unsigned seed);
+// How big the files of a collection are: Full, 29 to 31 KB, as karaoke
+// files come; Small, 3 to 5 KB, so that a million of them fit in 4 GB.
+enum class SongSize { Full, Small };
+
+// The bytes of a karaoke file: a MIDI header, the "@KMIDI KARAOKE FILE"
+// text, two "@T" texts, then note events up to the size.
+std::string KaraokeFileBytes(const SongName &song, unsigned seed, SongSize size = SongSize::Full);
 
 // A folder (WorkDir form, ending with "/") holding count karaoke files,
-// made on first use.
-std::string Collection(int count);
+// made on first use: "collection-N", or "small-collection-N" for small files.
+std::string Collection(int count, SongSize size = SongSize::Full);
 
 // Writes the songs' files into folder (which must exist); small files when
 // small is set. Throws on a failed write.

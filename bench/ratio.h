@@ -19,10 +19,12 @@ public:
         return seconds;
     }
 
+    // scale: how many times the measured work the floor stands for (a tenth
+    // of the folder, measured once, stands for the whole with 10).
     template<typename Work>
-    double floor(Work &&work)
+    double floor(Work &&work, double scale = 1)
     {
-        const double seconds = timed(std::forward<Work>(work));
+        const double seconds = timed(std::forward<Work>(work)) * scale;
         m_floor += seconds;
         return seconds;
     }

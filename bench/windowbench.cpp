@@ -1,4 +1,4 @@
-#include "directorychooser.h"
+#include "fixedchooser.h"
 #include "fixtures.h"
 #include "ratio.h"
 #include "scan.h"
@@ -11,21 +11,6 @@
 #include <QTreeView>
 
 namespace {
-
-// brdChoixrepertoire answering with the collection's folder.
-class FixedChooser : public DirectoryChooser
-{
-public:
-    explicit FixedChooser(std::string path)
-        : m_path(std::move(path))
-    {
-    }
-    bool run(QWidget *) override { return true; }
-    std::string chosenPath() const override { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // A click on "Extraction" until the list has painted its rows, against
 // ScanDirectory alone over the same folder.

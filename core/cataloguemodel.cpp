@@ -1,5 +1,6 @@
 #include "cataloguemodel.h"
 
+#include "progress.h"
 #include "sorting.h"
 
 #include <algorithm>
@@ -59,16 +60,28 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
 
 void CatalogueModel::sort(int column, Qt::SortOrder order)
 {
+    sortColumn(column, order == Qt::DescendingOrder, nullptr);
+}
+
+void CatalogueModel::sortColumn(int column, bool descending, ProgressSink *progress)
+{
     if (column == DestinationColumn) {
-        reorder(OrderByRanks(destinationRanks(), order == Qt::DescendingOrder));
+        reorder(OrderByRanks(destinationRanks(), descending), progress);
         return;
     }
     if (column != 0 && column != 1)
         return;
+    // Ranking, when the ranks are stale, takes about three times as long as
+    // placing the rows.
+    constexpr int Scale = 1 << 20;
+    if (progress)
+        progress->setMaximum(Scale);
+    ProgressPart ranking(progress, 0, Scale / 4 * 3);
+    ProgressPart placing(progress, Scale / 4 * 3, Scale);
     std::vector<int> &ranks = m_ranks[std::size_t(column)];
     if (ranks.size() != m_rows.size())
-        ranks = SortRanks(m_rows, column);
-    reorder(OrderByRanks(ranks, order == Qt::DescendingOrder));
+        ranks = SortRanks(m_rows, column, progress ? &ranking : nullptr);
+    reorder(OrderByRanks(ranks, descending), progress ? &placing : nullptr);
 }
 
 void CatalogueModel::setRows(std::vector<FileRow> rows)
@@ -117,13 +130,13 @@ void CatalogueModel::setDestinations(std::vector<Destination> destinations)
                      {Qt::DisplayRole, Qt::ToolTipRole, DestinationRole});
 }
 
-void CatalogueModel::columnClick(int column)
+void CatalogueModel::columnClick(int column, ProgressSink *progress)
 {
     if (column < 0 || column >= int(ColumnDescending.size()))
         return;
     bool &descending = ColumnDescending[std::size_t(column)];
     descending = !descending;
-    sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    sortColumn(column, descending, progress);
 }
 
 void CatalogueModel::finalNamesChanged()
@@ -134,11 +147,11 @@ void CatalogueModel::finalNamesChanged()
     emit dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void CatalogueModel::reorder(const std::vector<int> &order)
+void CatalogueModel::reorder(const std::vector<int> &order, ProgressSink *progress)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    ApplyOrder(m_rows, order);
+    ApplyOrder(m_rows, order, progress);
     if (m_destinations.size() == order.size()) {
         std::vector<Destination> moved(order.size());
         for (std::size_t to = 0; to < order.size(); ++to)

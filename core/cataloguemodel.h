@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+class ProgressSink;
+
 // The catalogue: the one store of the rows the list shows. Column 0 is
 // "Fichier Intital" (FileName), column 1 "Nom Final" (FinalName), column 2
 // "Destination" (where a renaming run would send the file now). The
@@ -55,12 +57,14 @@ public:
     // One flag per column, flipped by each click on its header; they survive
     // a scan.
     std::array<bool, 3> ColumnDescending{false, false, false};
-    // A click on a column header: flips that column's flag and sorts by it.
-    void columnClick(int column);
+    // A click on a column header: flips that column's flag and sorts by it,
+    // reporting its steps to progress.
+    void columnClick(int column, ProgressSink *progress = nullptr);
 
 private:
+    void sortColumn(int column, bool descending, ProgressSink *progress);
     void finalNamesChanged();
-    void reorder(const std::vector<int> &order);
+    void reorder(const std::vector<int> &order, ProgressSink *progress);
     std::vector<int> destinationRanks() const;
 
     std::vector<FileRow> m_rows;

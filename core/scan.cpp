@@ -1,12 +1,13 @@
 #include "scan.h"
 
-#include "headqueue.h"
-#include "parallel.h"
 #include "progress.h"
+#include "reading/batchreader.h"
+#include "reading/parallelreading.h"
 #include "sorting.h"
 #include "errortext.h"
 #include "text.h"
 #include "titletags.h"
+#include "uniquefd.h"
 
 #include <QCoreApplication>
 
@@ -17,22 +18,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
+#include <iterator>
 #include <optional>
+#include <span>
 
 namespace {
 
 // Below this many entries one thread is as fast as it gets.
 constexpr std::size_t ParallelEntries = 64;
-// A cold disk answers many reads at once: keep this many in flight. A
-// thread with a HeadQueue has a whole chunk in flight by itself.
-constexpr int ReadThreads = 16;
-constexpr int BatchedReadThreads = 8;
-// Entries a thread claims at a time; also the step of the progress reports.
-constexpr std::size_t EntriesPerChunk = HeadQueue::Batch;
 
 struct Entry
 {
@@ -40,22 +34,28 @@ struct Entry
     unsigned char type;
 };
 
+// Entries listed between two signs of life: a listing of a million entries
+// takes a good part of a second, and a window must go on painting.
+constexpr std::size_t ListedPerReport = 4096;
+
 // Lists the ".kar" entries of the folder, whatever they are.
-std::vector<Entry> ListKarEntries(int dirFd)
+std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
 {
     std::vector<Entry> entries;
-    const int listFd = ::dup(dirFd);
-    if (listFd < 0)
+    UniqueFd listFd(::dup(dirFd));
+    if (!listFd)
         return entries;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
+    DIR *dir = ::fdopendir(listFd.get());
+    if (!dir)
         return entries;
-    }
+    listFd.release(); // the listing owns it now
+    std::size_t listed = 0;
     while (const dirent *entry = ::readdir(dir)) {
         std::string_view name(entry->d_name);
         if (HasKarExtension(name))
             entries.push_back({std::string(name), entry->d_type});
+        if (progress && ++listed % ListedPerReport == 0)
+            progress->stillWorking();
     }
     ::closedir(dir);
     return entries;
@@ -84,8 +84,8 @@ struct EligibleHead
 // be a regular file writable by its owner.
 std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd) {
         // Unreadable, but possibly still an eligible file: it is listed
         // under its own name.
         struct stat st{};
@@ -95,15 +95,11 @@ std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
     }
     // The listing cannot tell whether the owner may write: the open file can.
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
         return std::nullopt;
-    }
     // Only the head is wanted: no read-ahead of the rest of the file.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    TitleTags tags = ReadHeadTags(fd);
-    ::close(fd);
-    return EligibleHead{std::move(tags), qint64(st.st_size)};
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
+    return EligibleHead{ReadHeadTags(fd.get()), qint64(st.st_size)};
 }
 
 // The row of an entry whose head has been read, with its FileName collation
@@ -131,47 +127,42 @@ std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
     return MakeRow(entry, head->tags, head->size);
 }
 
-// rows[i] := ReadRow(entries[i]), listed[i] := whether there is one, for
-// count <= HeadQueue::Batch entries; the heads are read in one batch when
-// there is a queue.
-void ReadRows(int dirFd, Entry *entries, std::size_t count, bool skipRenamed, HeadQueue *queue, FileRow *rows,
-              char *listed)
+// rows[i] := ReadRow(entries[i]) for at most BatchReader::Batch entries,
+// an entry without a row leaving its row empty; the heads are read in one
+// batch when there is a reader.
+void ReadRows(int dirFd, std::span<Entry> entries, bool skipRenamed, BatchReader *reader, std::span<FileRow> rows)
 {
-    if (!queue) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (auto row = ReadRow(dirFd, entries[i], skipRenamed)) {
+    if (!reader) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (auto row = ReadRow(dirFd, entries[i], skipRenamed))
                 rows[i] = std::move(*row);
-                listed[i] = 1;
-            }
         }
         return;
     }
-    std::array<const char *, HeadQueue::Batch> names{};
-    std::array<std::size_t, HeadQueue::Batch> which{};
+    std::array<const char *, BatchReader::Batch> names{};
+    std::array<std::size_t, BatchReader::Batch> which{};
     std::size_t eligible = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (MayBeEligible(entries[i], skipRenamed)) {
             names[eligible] = entries[i].name.c_str();
             which[eligible++] = i;
         }
     }
-    std::array<HeadQueue::Head, HeadQueue::Batch> heads;
-    queue->read(dirFd, names.data(), eligible, heads.data());
+    std::array<BatchReader::Head, BatchReader::Batch> heads;
+    reader->read(dirFd, std::span(names).first(eligible), std::span(heads).first(eligible));
     for (std::size_t k = 0; k < eligible; ++k) {
         Entry &entry = entries[which[k]];
-        const HeadQueue::Head &head = heads[k];
+        const BatchReader::Head &head = heads[k];
         std::optional<EligibleHead> read;
         switch (head.outcome) {
-        case HeadQueue::Outcome::Plain: read = ReadEligibleHead(dirFd, entry.name.c_str()); break;
-        case HeadQueue::Outcome::NotEligible: break;
-        case HeadQueue::Outcome::Read:
+        case BatchReader::Outcome::Plain: read = ReadEligibleHead(dirFd, entry.name.c_str()); break;
+        case BatchReader::Outcome::NotEligible: break;
+        case BatchReader::Outcome::Read:
             read = EligibleHead{head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}, head.fileSize};
             break;
         }
-        if (read) {
+        if (read)
             rows[which[k]] = MakeRow(entry, read->tags, read->size);
-            listed[which[k]] = 1;
-        }
     }
 }
 
@@ -192,84 +183,37 @@ std::vector<FileRow> ReadOneByOne(int dirFd, std::vector<Entry> &entries, bool s
 }
 
 // The same rows, order and progress positions as ReadOneByOne, with the
-// heads read by several threads. Workers claim chunks of entries; this
-// thread reports each chunk's entries once the chunk is done, in order (the
-// sink may touch widgets), and reads chunks itself while it waits.
-std::vector<FileRow> ReadInParallel(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
+// heads read by several threads.
+std::vector<FileRow> ReadManyAtOnce(int dirFd, std::vector<Entry> &entries, bool skipRenamed, ProgressSink *progress,
                                     const ScanReading &reading)
 {
-    // A thread that cannot have a queue reads one file after the other.
-    auto makeQueue = [&] { return reading.Batched ? HeadQueue::Create() : nullptr; };
-    std::unique_ptr<HeadQueue> callerQueue = makeQueue();
-    const int threads = reading.Threads > 0 ? reading.Threads : callerQueue ? BatchedReadThreads : ReadThreads;
-
-    const std::size_t chunks = (entries.size() + EntriesPerChunk - 1) / EntriesPerChunk;
-    // One place per entry, compacted in place at the end: a second vector
-    // of 100,000 rows would double the peak memory.
-    std::vector<FileRow> rows(entries.size());
-    std::vector<char> listed(entries.size(), 0);
-    std::atomic<std::size_t> nextChunk{0};
-    std::mutex doneMutex;
-    std::condition_variable chunkDone;
-    std::vector<char> done(chunks, 0);
-
-    auto readChunk = [&](std::size_t chunk, HeadQueue *queue) {
-        const std::size_t begin = chunk * EntriesPerChunk;
-        const std::size_t end = std::min(entries.size(), begin + EntriesPerChunk);
-        const auto markDone = [&] {
-            {
-                const std::lock_guard lock(doneMutex);
-                done[chunk] = 1;
-            }
-            chunkDone.notify_all();
-        };
-        try {
-            ReadRows(dirFd, &entries[begin], end - begin, skipRenamed, queue, &rows[begin], &listed[begin]);
-        } catch (...) {
-            // A failed chunk still counts as done, or the reporting thread
-            // would wait for it forever; RunOnThreads throws this again.
-            markDone();
-            throw;
-        }
-        markDone();
-    };
-    auto claim = [&] { return nextChunk.fetch_add(1, std::memory_order_relaxed); };
-
-    RunOnThreads(int(std::min(std::size_t(threads), chunks)), [&](int worker) {
-        if (worker != 0) {
-            const std::unique_ptr<HeadQueue> queue = makeQueue();
-            for (std::size_t chunk; (chunk = claim()) < chunks;)
-                readChunk(chunk, queue.get());
-            return;
-        }
-        int handled = 0;
-        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-            std::unique_lock lock(doneMutex);
-            while (!done[chunk]) {
-                lock.unlock();
-                if (const std::size_t own = claim(); own < chunks) {
-                    readChunk(own, callerQueue.get());
-                    lock.lock();
-                } else {
-                    lock.lock();
-                    chunkDone.wait(lock, [&] { return done[chunk] != 0; });
-                }
-            }
-            lock.unlock();
-            if (progress) {
-                const std::size_t end = std::min(entries.size(), (chunk + 1) * EntriesPerChunk);
-                for (std::size_t i = chunk * EntriesPerChunk; i < end; ++i)
-                    progress->setPosition(++handled);
-            }
-        }
-    });
-
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (listed[i] && kept++ != i)
-            rows[kept - 1] = std::move(rows[i]);
-    }
-    rows.resize(kept);
+    // Each chunk's rows wait in a small vector of their own until this thread
+    // takes them, in order. Making a million empty rows up front would hold
+    // the thread for half a second, and compacting them would move them all.
+    std::vector<std::vector<FileRow>> chunkRows((entries.size() + EntriesPerChunk - 1) / EntriesPerChunk);
+    std::vector<FileRow> rows;
+    rows.reserve(entries.size());
+    std::size_t handled = 0;
+    ReadInParallel(
+        entries.size(), reading.Threads, reading.Batched,
+        [&](std::size_t begin, std::size_t end, BatchReader *reader) {
+            std::vector<FileRow> &chunk = chunkRows[begin / EntriesPerChunk];
+            chunk.resize(end - begin);
+            ReadRows(dirFd, std::span(entries).subspan(begin, end - begin), skipRenamed, reader, chunk);
+            // Every listed row has a name: an empty one is an entry left out.
+            std::erase_if(chunk, [](const FileRow &row) { return row.RawName.empty(); });
+        },
+        [&](std::size_t end) {
+            std::vector<FileRow> &chunk = chunkRows[(end - 1) / EntriesPerChunk];
+            std::move(chunk.begin(), chunk.end(), std::back_inserter(rows));
+            std::vector<FileRow>().swap(chunk);
+            while (progress && handled < end)
+                progress->setPosition(int(++handled));
+        },
+        [&] {
+            if (progress)
+                progress->stillWorking();
+        });
     return rows;
 }
 
@@ -285,15 +229,13 @@ bool HasKarExtension(std::string_view rawName)
 
 int ListingError(const std::string &workDir)
 {
-    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd)
         return errno;
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        const int error = errno;
-        ::close(dirFd);
-        return error;
-    }
+    DIR *dir = ::fdopendir(dirFd.get());
+    if (!dir)
+        return errno;
+    dirFd.release(); // the listing owns it now
     errno = 0;
     const int error = ::readdir(dir) ? 0 : errno;
     ::closedir(dir);
@@ -309,27 +251,26 @@ QString ListingErrorText(int error)
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,
                                    const ScanReading &reading)
 {
-    const int dirFd = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::vector<Entry> entries = dirFd >= 0 ? ListKarEntries(dirFd) : std::vector<Entry>{};
+    const UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<Entry> entries = dirFd ? ListKarEntries(dirFd.get(), progress) : std::vector<Entry>{};
+    const int count = int(entries.size());
     if (progress) {
-        progress->setMaximum(int(entries.size()));
+        progress->setMaximum(count);
         progress->setPosition(0);
     }
+    // The bar counts the entries read up to nine tenths, then the sort by
+    // name fills the last tenth.
+    const int readEnd = count - count / 10;
+    ProgressPart readingPart(progress, 0, readEnd);
+    readingPart.setMaximum(count);
+    ProgressPart sortingPart(progress, readEnd, count);
+    ProgressSink *const readingProgress = progress ? &readingPart : nullptr;
 
-    std::vector<FileRow> rows;
-    try {
-        const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
-        rows = oneByOne ? ReadOneByOne(dirFd, entries, skipRenamed, progress)
-                        : ReadInParallel(dirFd, entries, skipRenamed, progress, reading);
-    } catch (...) {
-        if (dirFd >= 0)
-            ::close(dirFd);
-        throw;
-    }
-    if (dirFd >= 0)
-        ::close(dirFd);
+    const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
+    std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, readingProgress)
+                                         : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, readingProgress, reading);
 
-    SortRows(rows, 0, false);
+    SortRows(rows, 0, false, progress ? &sortingPart : nullptr);
     if (progress)
         progress->setPosition(0);
     return rows;

@@ -1,6 +1,7 @@
 #include "sorting.h"
 
-#include "parallel.h"
+#include "progress.h"
+#include "reading/threads.h"
 
 #include <QLocale>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -19,6 +21,12 @@ namespace {
 // Below this many keys to make, starting threads costs more than it saves.
 constexpr std::size_t ParallelKeys = 4096;
 constexpr std::size_t KeysPerClaim = 256;
+// A sort orders pieces of this many items (a few tens of milliseconds each),
+// then merges them two by two.
+constexpr std::size_t SortPiece = 65536;
+// Steps (a row looked at, an item sorted or merged, a row placed) between
+// two progress reports: a few milliseconds of work at most.
+constexpr std::size_t StepsPerReport = 4096;
 
 const QString &ColumnText(const FileRow &row, int column)
 {
@@ -158,28 +166,91 @@ const QByteArray &RowSortKey(const FileRow &row, int column)
     return row.FinalNameKey;
 }
 
-void FillSortKeys(const std::vector<FileRow> &rows, int column)
+namespace {
+
+// Counts the steps of a long piece of work and reports every StepsPerReport
+// of them to the sink, whose maximum it sets to the total.
+class Steps
 {
-    if (column != 0 && column != 1)
-        return;
+public:
+    Steps(ProgressSink *sink, std::size_t total)
+        : m_sink(sink)
+        // A bar counts in int: past its range the steps are counted coarser.
+        , m_perPosition(total / std::size_t(std::numeric_limits<int>::max()) + 1)
+    {
+        if (m_sink)
+            m_sink->setMaximum(int(total / m_perPosition));
+    }
+
+    void add(std::size_t count = 1)
+    {
+        m_done += count;
+        if (m_sink && m_done - m_reported >= StepsPerReport)
+            report();
+    }
+    void report()
+    {
+        m_reported = m_done;
+        if (m_sink)
+            m_sink->setPosition(int(m_done / m_perPosition));
+    }
+private:
+    ProgressSink *m_sink;
+    std::size_t m_perPosition;
+    std::size_t m_done = 0;
+    std::size_t m_reported = 0;
+};
+
+std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column, Steps &steps)
+{
     std::vector<const FileRow *> stale;
     for (const FileRow &row : rows) {
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
+        steps.add();
     }
+    return stale;
+}
+
+// Makes the keys, counting them in steps on the calling thread.
+void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &steps)
+{
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
-        for (const FileRow *row : stale)
+        for (const FileRow *row : stale) {
             RowSortKey(*row, column);
+            steps.add();
+        }
         return;
     }
     std::atomic<std::size_t> next{0};
-    RunOnThreads(ProcessorThreads(), [&](int) {
+    std::atomic<std::size_t> made{0};
+    std::size_t counted = 0;
+    RunOnThreads(ProcessorThreads(), [&](int worker) {
         for (std::size_t begin; (begin = next.fetch_add(KeysPerClaim)) < stale.size();) {
             const std::size_t end = std::min(stale.size(), begin + KeysPerClaim);
             for (std::size_t i = begin; i < end; ++i)
                 RowSortKey(*stale[i], column);
+            const std::size_t total = made.fetch_add(end - begin) + (end - begin);
+            // Only this thread may tell the sink; a key costs a microsecond
+            // or more, so it tells at each claim.
+            if (worker == 0) {
+                steps.add(total - counted);
+                steps.report();
+                counted = total;
+            }
         }
     });
+    steps.add(stale.size() - counted);
+}
+
+} // namespace
+
+void FillSortKeys(const std::vector<FileRow> &rows, int column)
+{
+    if (column != 0 && column != 1)
+        return;
+    Steps steps(nullptr, 0);
+    MakeKeys(StaleRows(rows, column, steps), column, steps);
 }
 
 namespace {
@@ -189,41 +260,98 @@ int CompareItems(const SortItem &a, const SortItem &b)
     return a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : std::strcmp(a.key, b.key);
 }
 
-// The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending)
+// Merge passes after the pieces are sorted.
+std::size_t MergePasses(std::size_t count)
 {
-    FillSortKeys(rows, column);
-    std::vector<SortItem> items(rows.size());
+    std::size_t passes = 0;
+    for (std::size_t width = SortPiece; width < count; width *= 2)
+        ++passes;
+    return passes;
+}
+
+// std::merge, counting each item in steps.
+template<typename Less>
+void MergeInSteps(const SortItem *first, const SortItem *middle, const SortItem *last, SortItem *out, Less less,
+                  Steps &steps)
+{
+    const SortItem *a = first;
+    const SortItem *b = middle;
+    while (a != middle && b != last) {
+        *out++ = less(*b, *a) ? *b++ : *a++;
+        steps.add();
+    }
+    out = std::copy(a, middle, out);
+    std::copy(b, last, out);
+    steps.add(std::size_t((middle - a) + (last - b)));
+}
+
+// Sorts the items in pieces, then merges the pieces two by two, counting
+// items.size() * (1 + MergePasses(items.size())) steps. less must be a
+// strict total order, so the result is the one std::sort gives.
+template<typename Less>
+void SortInSteps(std::vector<SortItem> &items, Less less, Steps &steps)
+{
+    const std::size_t n = items.size();
+    for (std::size_t begin = 0; begin < n; begin += SortPiece) {
+        const std::size_t end = std::min(n, begin + SortPiece);
+        std::sort(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end), less);
+        steps.add(end - begin);
+    }
+    if (n <= SortPiece)
+        return;
+    // Left uninitialized: the first pass writes every item, touching the
+    // memory as it goes.
+    std::unique_ptr<SortItem[]> merged(new SortItem[n]);
+    SortItem *from = items.data();
+    SortItem *to = merged.get();
+    for (std::size_t width = SortPiece; width < n; width *= 2) {
+        for (std::size_t begin = 0; begin < n; begin += 2 * width) {
+            const std::size_t middle = std::min(n, begin + width);
+            const std::size_t end = std::min(n, begin + 2 * width);
+            MergeInSteps(from + begin, from + middle, from + end, to + begin, less, steps);
+        }
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + n, items.data());
+}
+
+// Steps SortedItems counts for rows: each row looked at, its key made (or
+// skipped when fresh), its item made, sorted and merged.
+std::size_t SortedItemsSteps(std::size_t rows)
+{
+    return rows * (4 + MergePasses(rows));
+}
+
+// The rows' keys for the column (made where missing), in sorted order.
+std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
+{
+    const std::vector<const FileRow *> stale = StaleRows(rows, column, steps);
+    MakeKeys(stale, column, steps);
+    steps.add(rows.size() - stale.size()); // the keys that were fresh
+
+    std::vector<SortItem> items;
+    items.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        // FillSortKeys made every key: read them without looking again.
+        // Every key is made: read them without looking again.
         const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
-        items[i] = {KeyPrefix(key), key.constData(), int(i)};
+        items.push_back({KeyPrefix(key), key.constData(), int(i)});
+        steps.add();
     }
     // Equal keys keep their order (the row index decides), as a stable sort
     // would keep them.
-    std::sort(items.begin(), items.end(), [descending](const SortItem &a, const SortItem &b) {
-        const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
-        return result != 0 ? result < 0 : a.row < b.row;
-    });
+    SortInSteps(
+        items,
+        [descending](const SortItem &a, const SortItem &b) {
+            const int result = descending ? -CompareItems(a, b) : CompareItems(a, b);
+            return result != 0 ? result < 0 : a.row < b.row;
+        },
+        steps);
     return items;
 }
 
-std::vector<int> SortedOrder(const std::vector<FileRow> &rows, int column, bool descending)
-{
-    std::vector<int> order(rows.size());
-    if (column != 0 && column != 1) {
-        std::iota(order.begin(), order.end(), 0);
-        return order;
-    }
-    const std::vector<SortItem> items = SortedItems(rows, column, descending);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].row;
-    return order;
-}
-
-} // namespace
-
-void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
+// Puts the rows in that order, counting a step per row.
+void PlaceInOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Steps &steps)
 {
     // Follows each cycle of the permutation, so that no second copy of the
     // rows is ever held.
@@ -235,6 +363,7 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
         std::size_t to = start;
         for (;;) {
             placed[to] = true;
+            steps.add();
             const auto from = std::size_t(order[to]);
             if (from == start) {
                 rows[to] = std::move(carried);
@@ -246,21 +375,43 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order)
     }
 }
 
-void SortRows(std::vector<FileRow> &rows, int column, bool descending)
+} // namespace
+
+void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress)
 {
-    ApplyOrder(rows, SortedOrder(rows, column, descending));
+    Steps steps(progress, order.size());
+    PlaceInOrder(rows, order, steps);
+    steps.report();
 }
 
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column)
+void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
+{
+    if (column != 0 && column != 1)
+        return;
+    Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
+    std::vector<int> order(rows.size());
+    {
+        const std::vector<SortItem> items = SortedItems(rows, column, descending, steps);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].row;
+    }
+    PlaceInOrder(rows, order, steps);
+    steps.report();
+}
+
+std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress)
 {
     std::vector<int> ranks(rows.size());
     if (column != 0 && column != 1)
         return ranks;
-    const std::vector<SortItem> items = SortedItems(rows, column, false);
+    Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
+    const std::vector<SortItem> items = SortedItems(rows, column, false, steps);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool sameAsPrevious = i > 0 && CompareItems(items[i - 1], items[i]) == 0;
         ranks[std::size_t(items[i].row)] = sameAsPrevious ? ranks[std::size_t(items[i - 1].row)] : int(i);
+        steps.add();
     }
+    steps.report();
     return ranks;
 }
 

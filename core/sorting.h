@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class ProgressSink;
+
 // The comparison of both the scan's order and the column sort: ICU's
 // collation for the user's locale (what QCollator uses on this platform),
 // letter case significant; French when the locale names no language. Its
@@ -43,14 +45,18 @@ const QByteArray &RowSortKey(const FileRow &row, int column);
 // are many.
 void FillSortKeys(const std::vector<FileRow> &rows, int column);
 
+// The sorts below work in steps of a few milliseconds and report each one to
+// progress (its maximum is theirs to set): a window keeps repainting while a
+// million rows are sorted.
+
 // Stable sort of the rows by the column's text through the cached keys.
-void SortRows(std::vector<FileRow> &rows, int column, bool descending);
+void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress = nullptr);
 // Puts the rows in that order (new position -> old index), in place.
-void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order);
+void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress = nullptr);
 
 // Each row's place in the column's ascending order, equal texts sharing the
 // first place of their run: as long as no text of the column changes, the
 // ranks order the rows exactly as the keys do, without comparing anything.
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column);
+std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress = nullptr);
 // The stable order (new position -> old index) that the ranks give.
 std::vector<int> OrderByRanks(const std::vector<int> &ranks, bool descending);

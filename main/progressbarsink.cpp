@@ -33,6 +33,11 @@ void ProgressBarSink::setPosition(int position)
     keepResponsive();
 }
 
+void ProgressBarSink::stillWorking()
+{
+    keepResponsive();
+}
+
 void ProgressBarSink::keepResponsive()
 {
     if (m_sinceEvents.isValid() && !m_sinceEvents.hasExpired(m_intervalMs))

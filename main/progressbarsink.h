@@ -17,6 +17,7 @@ public:
 
     void setMaximum(int maximum) override;
     void setPosition(int position) override;
+    void stillWorking() override;
 
 private:
     void keepResponsive();

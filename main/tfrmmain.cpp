@@ -39,7 +39,6 @@
 #include <array>
 #include <exception>
 #include <filesystem>
-#include <numeric>
 
 namespace {
 
@@ -111,7 +110,10 @@ QIcon HelpIcon()
     return QIcon(pixmap);
 }
 
-// Indexes of the rows whose text in the column is longest.
+// Indexes of the rows whose text in the column is longest. One pass in the
+// rows' order, keeping the longest so far in a heap: a million rows take a
+// few milliseconds, where sorting their indexes by length strays all over
+// memory.
 std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size_t count)
 {
     const std::vector<FileRow> &rows = model.rows();
@@ -121,20 +123,36 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
     for (const Destination destination : {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
                                           Destination::Stayed})
         destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    const auto length = [&](int row) {
-        const auto at = std::size_t(row);
+    const auto length = [&](std::size_t row) -> qsizetype {
         if (column == CatalogueModel::DestinationColumn)
-            return at < destinations.size() ? destinationLengths[std::size_t(destinations[at])] : 0;
-        return (column == 0 ? rows[at].FileName : rows[at].FinalName).size();
+            return row < destinations.size() ? destinationLengths[std::size_t(destinations[row])] : 0;
+        return (column == 0 ? rows[row].FileName : rows[row].FinalName).size();
     };
-    if (order.size() > count) {
-        std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(),
-                         [&](int a, int b) { return length(a) > length(b); });
-        order.resize(count);
+    struct Candidate
+    {
+        qsizetype length;
+        int row;
+        // The heap's top is the shortest kept.
+        bool operator<(const Candidate &other) const { return length > other.length; }
+    };
+    std::vector<Candidate> kept;
+    kept.reserve(count);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qsizetype textLength = length(i);
+        if (kept.size() < count) {
+            kept.push_back({textLength, int(i)});
+            std::push_heap(kept.begin(), kept.end());
+        } else if (textLength > kept.front().length) {
+            std::pop_heap(kept.begin(), kept.end());
+            kept.back() = {textLength, int(i)};
+            std::push_heap(kept.begin(), kept.end());
+        }
     }
-    return order;
+    std::vector<int> longest;
+    longest.reserve(kept.size());
+    for (const Candidate &candidate : kept)
+        longest.push_back(candidate.row);
+    return longest;
 }
 
 } // namespace
@@ -619,7 +637,9 @@ void TfrmMain::lvListeColumnClick(int column)
 {
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
-        m_model.columnClick(column);
+        // A million rows take a second or two to sort: the bar moves meanwhile.
+        m_model.columnClick(column, m_progress.get());
+        m_progress->setPosition(0);
         // A run takes its rows in the list's order: which of two rows of the
         // same name reaches "final" first may have changed.
         refreshForecast(false);

@@ -7,7 +7,7 @@ set -euo pipefail
 # need Qt's linguist tools, the window's icon the SVG plug-in; the install and
 # package tests run the desktop's own validators, dpkg-deb and man.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev fonts-dejavu-core
+          liburing-dev pkgconf clang libclang-rt-14-dev fonts-dejavu-core
           qt6-tools-dev qt6-l10n-tools libqt6svg6
           dpkg-dev file man-db desktop-file-utils appstream)
 if [[ "${1:-}" == "--gui" ]]; then

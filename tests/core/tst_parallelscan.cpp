@@ -1,5 +1,5 @@
-#include "headqueue.h"
 #include "karfixture.h"
+#include "reading/batchreader.h"
 #include "recordingprogress.h"
 #include "scan.h"
 #include "titletags.h"
@@ -7,8 +7,17 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 using namespace KarFixture;
 
@@ -36,6 +45,24 @@ QStringList Describe(const std::vector<FileRow> &rows)
     return lines;
 }
 
+// Makes io_uring_setup fail with ENOSYS in this process from now on, as a
+// container's seccomp profile or an old kernel does. False when refused.
+bool ForbidIoUring()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 } // namespace
 
 // Reading the heads on several threads, batched or not, must change nothing
@@ -49,8 +76,9 @@ private slots:
     void initTestCase();
     void sameAsOneThread_data();
     void sameAsOneThread();
-    void queueReadsHeads_data();
-    void queueReadsHeads();
+    void batchReaderReadsHeads_data();
+    void batchReaderReadsHeads();
+    void withoutIoUringBatchedScansReadPlainly();
 
 private:
     TempDir m_dir;
@@ -134,14 +162,14 @@ void TestParallelScan::sameAsOneThread()
     QCOMPARE(many.progress.positions, one.progress.positions);
 }
 
-// The batched reads must answer by themselves: a queue that handed every file
+// The batched reads must answer by themselves: a reader that handed every file
 // back to the plain way would still give the right rows.
-void TestParallelScan::queueReadsHeads_data()
+void TestParallelScan::batchReaderReadsHeads_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("size");
-    const auto read = int(HeadQueue::Outcome::Read), notEligible = int(HeadQueue::Outcome::NotEligible);
+    const auto read = int(BatchReader::Outcome::Read), notEligible = int(BatchReader::Outcome::NotEligible);
     QTest::newRow("head/long file") << QByteArray("long.kar") << read << int(HeadBufferSize);
     QTest::newRow("head/short file") << QByteArray("short.kar") << read << 10;
     QTest::newRow("head/empty file") << QByteArray("empty.kar") << read << 0;
@@ -149,17 +177,17 @@ void TestParallelScan::queueReadsHeads_data()
     QTest::newRow("skipped/directory") << QByteArray("dir.kar") << notEligible << 0;
     QTest::newRow("skipped/symbolic link") << QByteArray("link.kar") << notEligible << 0;
     QTest::newRow("skipped/pipe") << QByteArray("fifo.kar") << notEligible << 0;
-    QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(HeadQueue::Outcome::Plain) << 0;
+    QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(BatchReader::Outcome::Plain) << 0;
 }
 
-void TestParallelScan::queueReadsHeads()
+void TestParallelScan::batchReaderReadsHeads()
 {
     QFETCH(QByteArray, name);
     QFETCH(int, outcome);
     QFETCH(int, size);
-    const std::unique_ptr<HeadQueue> queue = HeadQueue::Create();
-    if (!queue)
-        QSKIP("this system has no io_uring with what the queue needs");
+    const std::unique_ptr<BatchReader> reader = BatchReader::Create();
+    if (!reader)
+        QSKIP("this system has no io_uring with what the batched reader needs");
     TempDir dir;
     QByteArray bytes = KarFile({"@TLong"}, 3000);
     QVERIFY(WriteFile(dir.path(), "long.kar", bytes));
@@ -175,18 +203,46 @@ void TestParallelScan::queueReadsHeads()
     QVERIFY(dirFd >= 0);
     // Among other files, so that each one's place in the batch matters.
     const char *names[] = {"short.kar", name.constData(), "long.kar"};
-    HeadQueue::Head heads[3];
-    queue->read(dirFd, names, 3, heads);
+    BatchReader::Head heads[3];
+    reader->read(dirFd, names, heads);
     ::close(dirFd);
     QCOMPARE(int(heads[1].outcome), outcome);
-    if (outcome == int(HeadQueue::Outcome::Read)) {
+    if (outcome == int(BatchReader::Outcome::Read)) {
         QCOMPARE(int(heads[1].size), size);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(heads[1].data), qsizetype(heads[1].size)), bytes.left(size));
     }
-    QCOMPARE(int(heads[2].outcome), int(HeadQueue::Outcome::Read));
+    QCOMPARE(int(heads[2].outcome), int(BatchReader::Outcome::Read));
     QCOMPARE(int(heads[2].size), int(HeadBufferSize));
     // The whole file's size, not the head's.
     QCOMPARE(heads[2].fileSize, qint64(bytes.size()));
+}
+
+// Where io_uring is refused, a batched scan must fall back to plain reads on
+// every thread and give the same rows and progress.
+void TestParallelScan::withoutIoUringBatchedScansReadPlainly()
+{
+#if !defined(__x86_64__)
+    QSKIP("the seccomp filter here is written for x86-64");
+#endif
+    const ScanResult one = Scan(m_dir.workDir(), false, {1, false});
+    // A child process: the filter cannot be lifted once set.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!ForbidIoUring())
+            ::_exit(3);
+        if (BatchReader::Create())
+            ::_exit(4); // the refusal did not reach the reader
+        const ScanResult many = Scan(m_dir.workDir(), false, {3, true});
+        const bool same = Describe(many.rows) == Describe(one.rows) && many.progress.positions == one.progress.positions;
+        ::_exit(same ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("this system refuses a seccomp filter");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(TestParallelScan)

@@ -43,6 +43,7 @@ private slots:
     void proposals();
     void rowsAreSortedByFileName();
     void progressCountsEveryKarEntry();
+    void theSortMovesTheBarToItsEnd();
     void missingFolderGivesNoRows();
     void emptyFolder();
 
@@ -126,6 +127,34 @@ void TestScan::progressCountsEveryKarEntry()
     const std::vector<int> counted(progress.positions.begin(), progress.positions.end() - 1);
     QVERIFY(std::is_sorted(counted.begin(), counted.end()));
     QCOMPARE(counted.back(), m_karEntries);
+}
+
+// Sorting a million rows takes a while: the bar must not sit full meanwhile,
+// it reaches its end when the rows are sorted, climbing to it.
+void TestScan::theSortMovesTheBarToItsEnd()
+{
+    TempDir dir;
+    // Enough rows for the sort to report steps of its own.
+    constexpr int Files = 4000;
+    for (int i = 0; i < Files; ++i) {
+        const QByteArray title = "CHANSON " + QByteArray::number(Files - i);
+        QVERIFY(WriteFile(dir.path(), "Zazie - " + std::to_string(i) + ".kar", Song(title, "Zazie")));
+    }
+    RecordingProgress progress;
+    QCOMPARE(int(ScanDirectory(dir.workDir(), false, &progress).size()), Files);
+    QCOMPARE(progress.maximums, std::vector<int>{Files});
+    QCOMPARE(progress.positions.back(), 0);
+    const std::vector<int> counted(progress.positions.begin(), progress.positions.end() - 1);
+    QVERIFY(std::is_sorted(counted.begin(), counted.end()));
+    // Full once, at the end.
+    QCOMPARE(std::count(counted.begin(), counted.end(), Files), 1L);
+    // The sort's own steps through the last tenth of the bar, not one jump
+    // from the last file read to the end.
+    std::vector<int> lastTenth;
+    std::copy_if(counted.begin(), counted.end(), std::back_inserter(lastTenth),
+                 [](int position) { return position > Files - Files / 10; });
+    lastTenth.erase(std::unique(lastTenth.begin(), lastTenth.end()), lastTenth.end());
+    QVERIFY2(lastTenth.size() >= 2, qPrintable(QString::number(lastTenth.size())));
 }
 
 void TestScan::missingFolderGivesNoRows()

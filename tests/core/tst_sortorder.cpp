@@ -1,9 +1,11 @@
 #include "cataloguemodel.h"
+#include "recordingprogress.h"
 #include "sorting.h"
 #include "textrows.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -50,6 +52,8 @@ private slots:
     void keysAgreeWithCompareRows();
     void keysFromOtherThreadsAreTheSame();
     void clicksFollowCompareRowsThroughEdits();
+    void longSortsAreStableAndReport_data();
+    void longSortsAreStableAndReport();
 };
 
 void TestSortOrder::keysAgreeWithCompareRows()
@@ -119,6 +123,55 @@ void TestSortOrder::clicksFollowCompareRowsThroughEdits()
             }
         }
     }
+}
+
+// A long sort works in pieces it then merges, reporting as it goes: its
+// order must still be the stable order of CompareRows, at every size around
+// the pieces' edges, and its bar must climb to the end.
+void TestSortOrder::longSortsAreStableAndReport_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    constexpr int Piece = 65536;
+    QTest::newRow("one piece/a single row") << 1 << 1 << false;
+    QTest::newRow("one piece/just under a piece") << Piece - 1 << 1 << true;
+    QTest::newRow("merged/just over a piece") << Piece + 1 << 1 << false;
+    QTest::newRow("merged/odd piece count, short last piece") << 3 * Piece + 5 << 0 << true;
+}
+
+void TestSortOrder::longSortsAreStableAndReport()
+{
+    QFETCH(int, count);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    std::mt19937 random{unsigned(count)};
+    std::vector<FileRow> rows;
+    for (int i = 0; i < count; ++i) {
+        // Short random texts: many rows share one, and ties must keep their order.
+        rows.push_back(Row(RandomText(random), RandomText(random)));
+        rows.back().RawName = std::to_string(i);
+    }
+    // The keys' order is CompareRows' order (keysAgreeWithCompareRows), and
+    // much quicker to sort a few hundred thousand rows by.
+    std::vector<FileRow> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [&](const FileRow &a, const FileRow &b) {
+        const int order = std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData());
+        return descending ? order > 0 : order < 0;
+    });
+
+    RecordingProgress progress;
+    SortRows(rows, column, descending, &progress);
+    QCOMPARE(int(rows.size()), count);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].RawName, expected[i].RawName);
+
+    QCOMPARE(int(progress.maximums.size()), 1);
+    QVERIFY(!progress.positions.empty());
+    QVERIFY(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+    QCOMPARE(progress.positions.back(), progress.maximums.front());
+    // The bar moves every few thousand rows, merges included.
+    QVERIFY(progress.positions.size() >= std::size_t(count / 4096));
 }
 
 QTEST_GUILESS_MAIN(TestSortOrder)

@@ -1,4 +1,4 @@
-#include "parallel.h"
+#include "reading/threads.h"
 
 #include <algorithm>
 #include <exception>

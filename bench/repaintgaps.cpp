@@ -1,0 +1,190 @@
+// Drives the main window, offscreen, through its operations on a large
+// collection and prints, for each one, how long it took and the longest
+// time the window went without painting. A timer asks for a repaint of the
+// progress bar every 10 ms, as a desktop animating the window would; a paint
+// only happens when the window's thread runs its event loop, so the longest
+// gap between two paints is the longest the window stopped answering.
+//
+//   tunabel-repaint-gaps [FOLDER]    default: the million small files of
+//                                    $TUNABEL_BENCH_DIR, made on first use
+#include "fixedchooser.h"
+#include "fixtures.h"
+#include "tfrmmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Times every paint of one widget.
+class PaintClock : public QObject
+{
+public:
+    explicit PaintClock(QProgressBar *watched)
+        : m_bar(watched)
+    {
+        watched->installEventFilter(this);
+        m_clock.start();
+    }
+
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+
+    // Paints from now on are the operation's.
+    void startOperation()
+    {
+        m_paints.clear();
+        m_start = now();
+    }
+
+    // The longest stretch without a paint from the operation's start to now.
+    // Stretches over limitMs go to stderr, with where the bar stood at their
+    // end, which tells the step that held the window.
+    double longestGapMs(double limitMs) const
+    {
+        qint64 previous = m_start;
+        qint64 longest = 0;
+        auto look = [&](qint64 paint, int value, int maximum) {
+            const qint64 gap = paint - previous;
+            if (double(gap) / 1e6 > limitMs)
+                std::fprintf(stderr, "  %.0f ms without a paint, up to %.0f ms in, the bar then at %d/%d\n",
+                             double(gap) / 1e6, double(paint - m_start) / 1e6, value, maximum);
+            longest = std::max(longest, gap);
+            previous = paint;
+        };
+        for (const Paint &paint : m_paints)
+            look(paint.at, paint.value, paint.maximum);
+        look(now(), -1, -1);
+        return double(longest) / 1e6;
+    }
+
+    std::size_t paintCount() const { return m_paints.size(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_paints.push_back({now(), m_bar->value(), m_bar->maximum()});
+        return false;
+    }
+
+private:
+    struct Paint
+    {
+        qint64 at;
+        int value;
+        int maximum;
+    };
+    QProgressBar *m_bar;
+    QElapsedTimer m_clock;
+    qint64 m_start = 0;
+    std::vector<Paint> m_paints;
+};
+
+// Lets the event loop run for a while: the view lays out and paints what
+// the operation changed, which counts as part of it.
+void Settle(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!elapsed.hasExpired(milliseconds))
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template<typename T>
+T *Control(TfrmMain &window, const char *name)
+{
+    T *control = window.findChild<T *>(QString::fromLatin1(name));
+    if (!control) {
+        std::fprintf(stderr, "the main window has no %s\n", name);
+        std::exit(2);
+    }
+    return control;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The window is driven without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::string folder = argc > 1 ? std::string(argv[1]) + "/" : Collection(1000000, SongSize::Small);
+
+    TfrmMain window;
+    window.setDirectoryChooser(new FixedChooser(folder.substr(0, folder.size() - 1)));
+    window.show();
+    Settle(200);
+    auto *bar = Control<QProgressBar>(window, "Progression");
+    auto *list = Control<QTreeView>(window, "lvListe");
+    PaintClock paints(bar);
+    QTimer animation;
+    QObject::connect(&animation, &QTimer::timeout, bar, qOverload<>(&QWidget::update));
+    animation.start(10);
+
+    struct Operation
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    QHeaderView *header = list->header();
+    const std::vector<Operation> operations{
+        {"Choix (scan)", [&] { Control<QAbstractButton>(window, "btChoix")->click(); }},
+        {"Extraction (scan)", [&] { Control<QAbstractButton>(window, "btExtraction")->click(); }},
+        {"Extraction again (previous rows freed)", [&] { Control<QAbstractButton>(window, "btExtraction")->click(); }},
+        {"sort Fichier Intital", [&] { emit header->sectionClicked(0); }},
+        {"sort Fichier Intital again", [&] { emit header->sectionClicked(0); }},
+        {"sort Nom Final (first)", [&] { emit header->sectionClicked(1); }},
+        {"sort Nom Final again", [&] { emit header->sectionClicked(1); }},
+        {"Remplace Exact - by -",
+         [&] {
+             Control<QComboBox>(window, "cbChoix")->setCurrentIndex(1);
+             Control<QLineEdit>(window, "lblDebut")->setText(QStringLiteral("-"));
+             Control<QLineEdit>(window, "lblFini")->setText(QStringLiteral("-"));
+             Control<QAbstractButton>(window, "btnRemplace")->click();
+         }},
+        {"Echange", [&] { Control<QAbstractButton>(window, "btnEchange")->click(); }},
+        {"sort Nom Final after Echange", [&] { emit header->sectionClicked(1); }},
+        {"select all, scroll to the end", [&] {
+             list->selectAll();
+             list->scrollToBottom();
+         }},
+    };
+
+    std::printf("| operation | time (ms) | longest gap between paints (ms) | paints |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    bool first = true;
+    double worst = 0;
+    for (const Operation &operation : operations) {
+        paints.startOperation();
+        const qint64 start = paints.now();
+        operation.run();
+
+        const double ms = double(paints.now() - start) / 1e6;
+        // What the operation left for the event loop (the view's layout of
+        // the new rows, their first paint) belongs to it.
+        Settle(300);
+        std::fprintf(stderr, "%s:\n", operation.name);
+        const double gap = paints.longestGapMs(100);
+        worst = std::max(worst, gap);
+        if (first)
+            std::printf("| (rows: %zu) | | | |\n", window.catalogue().rows().size());
+        first = false;
+        std::printf("| %s | %.0f | %.1f | %zu |\n", operation.name, ms, gap, paints.paintCount());
+        std::fflush(stdout);
+    }
+    std::printf("\nlongest gap: %.1f ms\n", worst);
+    return 0;
+}

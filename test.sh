@@ -6,16 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/setup.sh
-jobs=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-cmake --preset dev
-cmake --build --preset dev -j"$jobs"
-ctest --preset dev -j"$jobs"
-
+cmake --workflow --preset dev
 # The same suite again under address and undefined-behaviour sanitizers.
-cmake --preset asan
-cmake --build --preset asan -j"$jobs"
-ctest --preset asan -j"$jobs"
-
+cmake --workflow --preset asan
 # The tag scan under libFuzzer for a minute; any finding fails.
-TUNABEL_FUZZ_BUILD="$PWD/build/fuzz" ./fuzz/run.sh 60
+./fuzz/run.sh 60

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds the tag-scan fuzzer (clang, libFuzzer, address + undefined-behaviour
-# sanitizers) and runs it for a bounded time over a fresh seed corpus. Any
-# finding (crash, out-of-bounds read, undefined behaviour, broken property)
-# makes it fail, leaving the input as crash-* in the build folder.
+# Builds the tag-scan fuzzer (the fuzz preset: clang, libFuzzer, address +
+# undefined-behaviour sanitizers) and runs it for a bounded time over a fresh
+# seed corpus. Any finding (crash, out-of-bounds read, undefined behaviour,
+# broken property) makes it fail, leaving the input as crash-* in the build
+# folder.
 #   fuzz/run.sh [seconds]     default 60
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-60}
-build=${TUNABEL_FUZZ_BUILD:-$here/../build-fuzz}
-compiler=${TUNABEL_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cd "$here/.."
+cmake --workflow --preset fuzz >/dev/null
+build=$PWD/build/fuzz/fuzz
 
 rm -rf "$build/seeds" "$build/corpus"
 mkdir -p "$build/corpus"

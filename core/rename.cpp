@@ -10,6 +10,7 @@
 #include "uniquefd.h"
 
 #include <QCoreApplication>
+#include <QStringEncoder>
 
 #include <QCoreApplication>
 
@@ -173,8 +174,17 @@ std::string FinalFileName(const QString &finalName)
             return {};
         }
     }
-    std::string name = finalName.toStdString();
-    name += ".kar";
+    // At most three bytes per UTF-16 unit: a name that cannot fit is refused
+    // before anything is made, and the one that may is encoded in place, one
+    // allocation per row (the forecast makes 100,000 of these at a time).
+    constexpr std::string_view Extension = ".kar";
+    if (finalName.size() > qsizetype(NameMax))
+        return {};
+    std::string name(std::size_t(finalName.size()) * 3 + Extension.size(), '\0');
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char *end = encoder.appendToBuffer(name.data(), finalName);
+    end = std::copy(Extension.begin(), Extension.end(), end);
+    name.resize(std::size_t(end - name.data()));
     if (name.size() > NameMax)
         return {};
     return name;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 // One listed karaoke file.
 struct FileRow
 {
@@ -20,6 +22,12 @@ struct FileRow
     // The forecast compares sizes in memory and opens files only where
     // they match.
     qint64 Size = -1;
+    // With Size, the file as the scan found it: its device, inode and
+    // modification time (Ino 0 when not known). A renaming run journals them
+    // for each move without asking the system again.
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    qint64 MtimeNs = 0;
 
     // Collation keys (RowCollation), kept until the text they were made from
     // changes, so that a click on a column header does not collate 100,000

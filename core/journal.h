@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     {
         std::string From;
         std::string Name;
+        // The file as the scan found it, when known: then its record needs
+        // no lookup.
+        std::optional<FileIdentity> Known;
     };
 
     // Opens (or makes) the journal of workDir and writes the run's first

@@ -73,12 +73,21 @@ bool MayBeEligible(const Entry &entry, bool skipRenamed)
     return !(skipRenamed && entry.name.find('-') != std::string::npos);
 }
 
-// The tags read from a file's head, and the file's size.
+// The tags read from a file's head, and the file as the system knows it.
 struct EligibleHead
 {
     TitleTags tags;
     qint64 size = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    qint64 mtimeNs = 0;
 };
+
+EligibleHead HeadOf(TitleTags tags, const struct stat &st)
+{
+    return {std::move(tags), qint64(st.st_size), st.st_dev, st.st_ino,
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
 // Reads the head of an eligible file; nothing when the entry turns out not to
 // be a regular file writable by its owner.
@@ -90,7 +99,7 @@ std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
         // under its own name.
         struct stat st{};
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR))
-            return EligibleHead{TitleTags{}, qint64(st.st_size)};
+            return HeadOf(TitleTags{}, st);
         return std::nullopt;
     }
     // The listing cannot tell whether the owner may write: the open file can.
@@ -99,19 +108,22 @@ std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
         return std::nullopt;
     // Only the head is wanted: no read-ahead of the rest of the file.
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);
-    return EligibleHead{ReadHeadTags(fd.get()), qint64(st.st_size)};
+    return HeadOf(ReadHeadTags(fd.get()), st);
 }
 
 // The row of an entry whose head has been read, with its FileName collation
 // key made, so that the final sort only compares keys.
-FileRow MakeRow(Entry &entry, const TitleTags &tags, qint64 size)
+FileRow MakeRow(Entry &entry, const EligibleHead &head)
 {
     const QString shown = DisplayName(entry.name);
     FileRow row;
     row.FileName = TrimBlanks(shown);
-    row.FinalName = ProposeFinalName(tags.First, tags.Second, shown);
+    row.FinalName = ProposeFinalName(head.tags.First, head.tags.Second, shown);
     row.RawName = std::move(entry.name);
-    row.Size = size;
+    row.Size = head.size;
+    row.Dev = head.dev;
+    row.Ino = head.ino;
+    row.MtimeNs = head.mtimeNs;
     RowSortKey(row, 0);
     return row;
 }
@@ -124,7 +136,7 @@ std::optional<FileRow> ReadRow(int dirFd, Entry &entry, bool skipRenamed)
     const auto head = ReadEligibleHead(dirFd, entry.name.c_str());
     if (!head)
         return std::nullopt;
-    return MakeRow(entry, head->tags, head->size);
+    return MakeRow(entry, *head);
 }
 
 // rows[i] := ReadRow(entries[i]) for at most BatchReader::Batch entries,
@@ -158,11 +170,12 @@ void ReadRows(int dirFd, std::span<Entry> entries, bool skipRenamed, BatchReader
         case BatchReader::Outcome::Plain: read = ReadEligibleHead(dirFd, entry.name.c_str()); break;
         case BatchReader::Outcome::NotEligible: break;
         case BatchReader::Outcome::Read:
-            read = EligibleHead{head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}, head.fileSize};
+            read = EligibleHead{head.size > 0 ? ScanTitleTags(head.data, head.size) : TitleTags{}, head.fileSize,
+                                head.dev, head.ino, head.mtimeNs};
             break;
         }
         if (read)
-            rows[which[k]] = MakeRow(entry, read->tags, read->size);
+            rows[which[k]] = MakeRow(entry, *read);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <array>
 #include <cerrno>
@@ -140,7 +141,7 @@ void BatchReader::read(int dirFd, std::span<const char *const> names, std::span<
     for (std::size_t i = 0; i < count; ++i) {
         ring.statResults[i] = -EINVAL;
         io_uring_prep_statx(ring.next(i, StatKind), dirFd, names[i], AT_SYMLINK_NOFOLLOW,
-                            STATX_TYPE | STATX_MODE | STATX_SIZE, &ring.stats[i]);
+                            STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME, &ring.stats[i]);
     }
     if (!ring.run(unsigned(count)))
         return;
@@ -190,7 +191,11 @@ void BatchReader::read(int dirFd, std::span<const char *const> names, std::span<
             heads[i].outcome = Outcome::Read;
             heads[i].size = std::size_t(ring.readResults[i]);
             heads[i].data = ring.buffers[i].data();
-            heads[i].fileSize = std::int64_t(ring.stats[i].stx_size);
+            const struct statx &st = ring.stats[i];
+            heads[i].fileSize = std::int64_t(st.stx_size);
+            heads[i].dev = makedev(st.stx_dev_major, st.stx_dev_minor);
+            heads[i].ino = ino_t(st.stx_ino);
+            heads[i].mtimeNs = std::int64_t(st.stx_mtime.tv_sec) * 1000000000 + st.stx_mtime.tv_nsec;
         }
     }
 }

@@ -28,8 +28,12 @@ public:
         Outcome outcome = Outcome::Plain;
         std::size_t size = 0;
         const unsigned char *data = nullptr;
-        // The whole file's size, with Read.
+        // With Read: the whole file's size, its device, inode and
+        // modification time.
         std::int64_t fileSize = -1;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        std::int64_t mtimeNs = 0;
     };
 
     // Nothing where the system has no io_uring (a container may forbid it),

@@ -41,7 +41,8 @@ QStringList Describe(const std::vector<FileRow> &rows)
     QStringList lines;
     for (const FileRow &row : rows)
         lines << row.FileName + u'|' + row.FinalName + u'|' + QString::fromLatin1(row.RawName) + u'|'
-            + QString::number(row.Size);
+            + QString::number(row.Size) + u'|' + QString::number(row.Dev) + u'|' + QString::number(row.Ino) + u'|'
+            + QString::number(row.MtimeNs);
     return lines;
 }
 
@@ -151,11 +152,15 @@ void TestParallelScan::sameAsOneThread()
     QVERIFY(one.rows.size() > 150);
     QCOMPARE(one.progress.maximums, std::vector<int>{m_karEntries});
 
-    // Each row keeps its file's size, as the forecast compares them.
+    // Each row keeps its file's size, as the forecast compares them, and
+    // the file's identity, which a renaming run journals for undoing it.
     for (const FileRow &row : one.rows) {
         struct stat st{};
         QCOMPARE(::lstat((m_dir.workDir() + row.RawName).c_str(), &st), 0);
         QCOMPARE(row.Size, qint64(st.st_size));
+        QCOMPARE(row.Dev, st.st_dev);
+        QCOMPARE(row.Ino, st.st_ino);
+        QCOMPARE(row.MtimeNs, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
     }
     QCOMPARE(Describe(many.rows), Describe(one.rows));
     QCOMPARE(many.progress.maximums, one.progress.maximums);

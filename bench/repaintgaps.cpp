@@ -7,9 +7,8 @@
 //
 //   tunabel-repaint-gaps [FOLDER]    default: the million small files of
 //                                    $TUNABEL_BENCH_DIR, made on first use
-#include "fixedchooser.h"
 #include "fixtures.h"
-#include "tfrmmain.h"
+#include "programwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -123,9 +122,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const std::string folder = argc > 1 ? std::string(argv[1]) + "/" : Collection(1000000, SongSize::Small);
 
-    TfrmMain window;
-    window.setDirectoryChooser(new FixedChooser(folder.substr(0, folder.size() - 1)));
-    window.show();
+    ProgramWindows program(folder.substr(0, folder.size() - 1));
+    TfrmMain &window = program.frmMain;
     Settle(200);
     auto *bar = Control<QProgressBar>(window, "Progression");
     auto *list = Control<QTreeView>(window, "lvListe");

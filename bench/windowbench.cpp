@@ -1,8 +1,7 @@
-#include "fixedchooser.h"
 #include "fixtures.h"
+#include "programwindows.h"
 #include "ratio.h"
 #include "scan.h"
-#include "tfrmmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,9 +18,8 @@ void BM_WindowScan(benchmark::State &state)
     const std::string folder = Collection(int(state.range(0)));
     // The window remembers its folder: in Qt's test settings, not the user's.
     QStandardPaths::setTestModeEnabled(true);
-    TfrmMain window;
-    window.setDirectoryChooser(new FixedChooser(folder.substr(0, folder.size() - 1)));
-    window.show();
+    ProgramWindows program(folder.substr(0, folder.size() - 1));
+    TfrmMain &window = program.frmMain;
     auto *choix = window.findChild<QAbstractButton *>(QStringLiteral("btChoix"));
     auto *extraction = window.findChild<QAbstractButton *>(QStringLiteral("btExtraction"));
     auto *list = window.findChild<QTreeView *>(QStringLiteral("lvListe"));

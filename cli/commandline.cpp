@@ -8,7 +8,14 @@
 
 #include <array>
 #include <climits>
+#include <initializer_list>
+#include <optional>
 
+// The command line is read by hand rather than with QCommandLineParser: the
+// folder and the motifs are the raw bytes the system gave (a name in
+// Latin-1 bytes must reach the disk unchanged, not through a QString), and
+// the edits apply in the order they are typed, each --mode starting a new
+// one, which a parser that gathers the values of each option loses.
 namespace {
 
 QString Quoted(QByteArrayView bytes)
@@ -32,25 +39,6 @@ std::optional<Verb> VerbNamed(QByteArrayView name)
     return std::nullopt;
 }
 
-bool TakesValue(QByteArrayView option)
-{
-    return option == "--format" || option == "--mode" || option == "--motif1" || option == "--motif2";
-}
-
-bool VerbAccepts(Verb verb, QByteArrayView option)
-{
-    if (option == "--format" || option == "--ignorer-renommes")
-        return true;
-    const bool edit = option == "--mode" || option == "--motif1" || option == "--motif2" || option == "--echange";
-    if (verb == Verb::Remplace)
-        return edit;
-    if (verb == Verb::Renomme)
-        return edit || option == "--oui";
-    if (verb == Verb::Annule)
-        return option == "--oui";
-    return false;
-}
-
 std::optional<PatternMode> ModeNamed(QByteArrayView name)
 {
     if (name == "commence")
@@ -65,9 +53,10 @@ std::optional<PatternMode> ModeNamed(QByteArrayView name)
 // The pattern edit that an option fills: the last one while that option is
 // still unset in it, otherwise a new one. So "--mode a --motif1 x --mode b
 // --motif1 y" is two edits, whatever the order inside each.
-NameEdit &PatternEditFor(std::vector<NameEdit> &edits, bool (*isSet)(const NameEdit &))
+template <auto Field>
+NameEdit &PatternEditFor(std::vector<NameEdit> &edits)
 {
-    if (edits.empty() || edits.back().Swap || isSet(edits.back()))
+    if (edits.empty() || edits.back().Swap || (edits.back().*Field).has_value())
         edits.emplace_back();
     return edits.back();
 }
@@ -77,6 +66,118 @@ NameEdit &PatternEditFor(std::vector<NameEdit> &edits, bool (*isSet)(const NameE
 QString TypedText(QByteArrayView bytes)
 {
     return DisplayName(std::string_view(bytes.data(), std::size_t(bytes.size())));
+}
+
+NameEdit SwapEdit()
+{
+    NameEdit edit;
+    edit.Swap = true;
+    return edit;
+}
+
+constexpr unsigned Verbs(std::initializer_list<Verb> verbs)
+{
+    unsigned bits = 0;
+    for (const Verb verb : verbs)
+        bits |= 1u << unsigned(verb);
+    return bits;
+}
+
+constexpr unsigned AnyVerb = Verbs({Verb::Scan, Verb::Remplace, Verb::Echange, Verb::Renomme, Verb::Annule});
+constexpr unsigned EditVerbs = Verbs({Verb::Remplace, Verb::Renomme});
+
+// What an option sets in the command; an empty text when its value is good,
+// otherwise the message saying what is wrong.
+using Setter = QString (*)(CliCommand &, const QByteArray &value);
+
+// One option of tunabel-cli: the parser, its checks and --help all read the
+// table below, in the order --help lists them.
+struct CliOption
+{
+    const char *Name;
+    // The short spelling, or none.
+    const char *ShortName = nullptr;
+    // What --help shows for the value (translated); none for an option that
+    // takes no value.
+    const char *ValueName = nullptr;
+    // The verbs after which the option may come.
+    unsigned AcceptedBy = 0;
+    // An option that stands alone wherever it comes: the whole command is
+    // this verb, and Set is none.
+    std::optional<Verb> Alone;
+    Setter Set = nullptr;
+    // Its line in --help (translated); lines after the first are indented.
+    const char *Help = nullptr;
+};
+
+QString SetFormat(CliCommand &command, const QByteArray &value)
+{
+    if (value == "tsv")
+        command.Format = OutputFormat::Tsv;
+    else if (value == "json")
+        command.Format = OutputFormat::Json;
+    else
+        return QCoreApplication::translate("tunabel-cli", "format inconnu : %1 (tsv ou json)").arg(Quoted(value));
+    return {};
+}
+
+QString SetMode(CliCommand &command, const QByteArray &value)
+{
+    const auto mode = ModeNamed(value);
+    if (!mode)
+        return QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value));
+    PatternEditFor<&NameEdit::Mode>(command.Edits).Mode = mode;
+    return {};
+}
+
+template <std::optional<QString> NameEdit::*Motif>
+QString SetMotif(CliCommand &command, const QByteArray &value)
+{
+    PatternEditFor<Motif>(command.Edits).*Motif = TypedText(value);
+    return {};
+}
+
+const std::array<CliOption, 9> Options{{
+    {"--ignorer-renommes", nullptr, nullptr, AnyVerb, std::nullopt,
+     [](CliCommand &command, const QByteArray &) {
+         command.SkipRenamed = true;
+         return QString();
+     },
+     QT_TRANSLATE_NOOP("tunabel-cli", "ignore les fichiers dont le nom contient « - »")},
+    {"--format", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "tsv|json"), AnyVerb, std::nullopt, SetFormat,
+     QT_TRANSLATE_NOOP("tunabel-cli", "format de la liste (tsv par défaut)")},
+    {"--mode", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "commence|exact|efface"), EditVerbs, std::nullopt, SetMode,
+     QT_TRANSLATE_NOOP("tunabel-cli", "mode du remplacement (« Commence par », « Exact »,\n"
+                                      "« Efface ») ; commence une nouvelle modification")},
+    {"--motif1", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
+     SetMotif<&NameEdit::Motif1>,
+     QT_TRANSLATE_NOOP("tunabel-cli", "Motif 1 (« * » sépare la borne de « Efface »)")},
+    {"--motif2", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
+     SetMotif<&NameEdit::Motif2>,
+     QT_TRANSLATE_NOOP("tunabel-cli", "Motif 2 (vide par défaut)")},
+    {"--echange", nullptr, nullptr, EditVerbs, std::nullopt,
+     [](CliCommand &command, const QByteArray &) {
+         command.Edits.push_back(SwapEdit());
+         return QString();
+     },
+     QT_TRANSLATE_NOOP("tunabel-cli", "échange interprète et titre (remplace, renomme)")},
+    {"--oui", nullptr, nullptr, Verbs({Verb::Renomme, Verb::Annule}), std::nullopt,
+     [](CliCommand &command, const QByteArray &) {
+         command.Confirmed = true;
+         return QString();
+     },
+     QT_TRANSLATE_NOOP("tunabel-cli", "renomme ou annule sans poser la question")},
+    {"--help", "-h", nullptr, 0, Verb::Help, nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "affiche cette aide")},
+    {"--version", "-V", nullptr, 0, Verb::Version, nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "affiche la version")},
+}};
+
+const CliOption *OptionNamed(QByteArrayView name)
+{
+    for (const CliOption &option : Options) {
+        if (name == option.Name || (option.ShortName && name == option.ShortName))
+            return &option;
+    }
+    return nullptr;
 }
 
 std::string AbsoluteDirectory(QByteArrayView typed)
@@ -102,13 +203,6 @@ ParsedCommandLine Only(Verb verb)
     return {command, {}};
 }
 
-NameEdit SwapEdit()
-{
-    NameEdit edit;
-    edit.Swap = true;
-    return edit;
-}
-
 ParsedCommandLine Failure(const QString &message)
 {
     return {std::nullopt, message};
@@ -121,10 +215,8 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     for (const QByteArray &argument : arguments) {
         if (argument == "--")
             break;
-        if (argument == "--help" || argument == "-h")
-            return Only(Verb::Help);
-        if (argument == "--version" || argument == "-V")
-            return Only(Verb::Version);
+        if (const CliOption *option = OptionNamed(argument); option && option->Alone)
+            return Only(*option->Alone);
     }
     if (arguments.isEmpty())
         return Failure(QCoreApplication::translate("tunabel-cli", "commande manquante (scan, remplace, echange ou renomme) ; "
@@ -150,47 +242,24 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             continue;
         }
         const qsizetype equals = argument.indexOf('=');
-        const QByteArray option = equals < 0 ? argument : argument.left(equals);
-        if (!VerbAccepts(*verb, option))
-            return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2").arg(verbName, TypedText(option)));
+        const QByteArray name = equals < 0 ? argument : argument.left(equals);
+        const CliOption *option = OptionNamed(name);
+        if (!option || !(option->AcceptedBy & (1u << unsigned(*verb))))
+            return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2").arg(verbName, TypedText(name)));
         QByteArray value;
-        if (TakesValue(option)) {
+        if (option->ValueName) {
             if (equals >= 0) {
                 value = argument.mid(equals + 1);
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
-                return Failure(QCoreApplication::translate("tunabel-cli", "valeur manquante pour %1").arg(QString::fromLatin1(option)));
+                return Failure(QCoreApplication::translate("tunabel-cli", "valeur manquante pour %1").arg(QString::fromLatin1(name)));
             }
         } else if (equals >= 0) {
-            return Failure(QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(option)));
+            return Failure(QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(name)));
         }
-
-        if (option == "--format") {
-            if (value == "tsv")
-                command.Format = OutputFormat::Tsv;
-            else if (value == "json")
-                command.Format = OutputFormat::Json;
-            else
-                return Failure(QCoreApplication::translate("tunabel-cli", "format inconnu : %1 (tsv ou json)").arg(Quoted(value)));
-        } else if (option == "--ignorer-renommes") {
-            command.SkipRenamed = true;
-        } else if (option == "--oui") {
-            command.Confirmed = true;
-        } else if (option == "--echange") {
-            command.Edits.push_back(SwapEdit());
-        } else if (option == "--mode") {
-            const auto mode = ModeNamed(value);
-            if (!mode)
-                return Failure(QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value)));
-            PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Mode.has_value(); }).Mode = mode;
-        } else if (option == "--motif1") {
-            PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Motif1.has_value(); }).Motif1 =
-                TypedText(value);
-        } else if (option == "--motif2") {
-            PatternEditFor(command.Edits, [](const NameEdit &e) { return e.Motif2.has_value(); }).Motif2 =
-                TypedText(value);
-        }
+        if (const QString error = option->Set(command, value); !error.isEmpty())
+            return Failure(error);
     }
 
     if (positionals.isEmpty())
@@ -220,7 +289,22 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
 
 QString HelpText()
 {
-    return QCoreApplication::translate("tunabel-cli", 
+    // The option column is 25 wide; a longer synopsis has its text on the
+    // next line.
+    constexpr qsizetype Column = 25;
+    const QString indent(2 + Column, u' ');
+    QString options;
+    for (const CliOption &option : Options) {
+        QString synopsis = QString::fromLatin1(option.Name);
+        if (option.ShortName)
+            synopsis = QString::fromLatin1(option.ShortName) + QLatin1String(", ") + synopsis;
+        if (option.ValueName)
+            synopsis += u' ' + QCoreApplication::translate("tunabel-cli", option.ValueName);
+        options += QLatin1String("  ") + synopsis;
+        options += synopsis.size() < Column ? QString(Column - synopsis.size(), u' ') : QLatin1Char('\n') + indent;
+        options += QCoreApplication::translate("tunabel-cli", option.Help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    }
+    return QCoreApplication::translate("tunabel-cli",
         "Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]\n"
         "\n"
         "Renomme les fichiers karaoké (.kar) d'un répertoire d'après leurs balises @T,\n"
@@ -237,18 +321,9 @@ QString HelpText()
         "  annule RÉPERTOIRE        remet à leur ancien nom les fichiers du dernier\n"
         "                           renommage non annulé, puis liste le répertoire\n"
         "\n"
-        "Options :\n"
-        "  --ignorer-renommes       ignore les fichiers dont le nom contient « - »\n"
-        "  --format tsv|json        format de la liste (tsv par défaut)\n"
-        "  --mode commence|exact|efface\n"
-        "                           mode du remplacement (« Commence par », « Exact »,\n"
-        "                           « Efface ») ; commence une nouvelle modification\n"
-        "  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)\n"
-        "  --motif2 TEXTE           Motif 2 (vide par défaut)\n"
-        "  --echange                échange interprète et titre (remplace, renomme)\n"
-        "  --oui                    renomme ou annule sans poser la question\n"
-        "  -h, --help               affiche cette aide\n"
-        "  -V, --version            affiche la version\n"
+        "Options :\n")
+        + options
+        + QCoreApplication::translate("tunabel-cli",
         "\n"
         "La liste donne, pour chaque fichier, son nom (fileName), le nom proposé\n"
         "(finalName), le dossier où un renommage l'enverrait aujourd'hui (destination :\n"

@@ -4,6 +4,7 @@
 #include "reading/batchreader.h"
 #include "reading/parallelreading.h"
 #include "sorting.h"
+#include "eligible.h"
 #include "errortext.h"
 #include "text.h"
 #include "titletags.h"
@@ -98,13 +99,13 @@ std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
         // Unreadable, but possibly still an eligible file: it is listed
         // under its own name.
         struct stat st{};
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR))
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && IsEligibleMode(st.st_mode))
             return HeadOf(TitleTags{}, st);
         return std::nullopt;
     }
     // The listing cannot tell whether the owner may write: the open file can.
     struct stat st{};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+    if (::fstat(fd.get(), &st) != 0 || !IsEligibleMode(st.st_mode))
         return std::nullopt;
     // Only the head is wanted: no read-ahead of the rest of the file.
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_RANDOM);

@@ -585,6 +585,56 @@ Becomes AC/DC - School Days</translation>
         <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
     </message>
     <message>
+        <source>ignore les fichiers dont le nom contient « - »</source>
+        <translation>skips the files whose name holds &quot;-&quot;</translation>
+    </message>
+    <message>
+        <source>tsv|json</source>
+        <translation>tsv|json</translation>
+    </message>
+    <message>
+        <source>format de la liste (tsv par défaut)</source>
+        <translation>format of the list (tsv by default)</translation>
+    </message>
+    <message>
+        <source>commence|exact|efface</source>
+        <translation>commence|exact|efface</translation>
+    </message>
+    <message>
+        <source>mode du remplacement (« Commence par », « Exact »,
+« Efface ») ; commence une nouvelle modification</source>
+        <translation>replacement mode (&quot;Starts with&quot;, &quot;Exact&quot;,
+&quot;Erase&quot;); starts a new edit</translation>
+    </message>
+    <message>
+        <source>TEXTE</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>Motif 1 (« * » sépare la borne de « Efface »)</source>
+        <translation>Pattern 1 (&quot;*&quot; separates the bound of &quot;Erase&quot;)</translation>
+    </message>
+    <message>
+        <source>Motif 2 (vide par défaut)</source>
+        <translation>Pattern 2 (empty by default)</translation>
+    </message>
+    <message>
+        <source>échange interprète et titre (remplace, renomme)</source>
+        <translation>swaps performer and title (remplace, renomme)</translation>
+    </message>
+    <message>
+        <source>renomme ou annule sans poser la question</source>
+        <translation>renames or undoes without asking</translation>
+    </message>
+    <message>
+        <source>affiche cette aide</source>
+        <translation>shows this help</translation>
+    </message>
+    <message>
+        <source>affiche la version</source>
+        <translation>shows the version</translation>
+    </message>
+    <message>
         <source>Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]
 
 Renomme les fichiers karaoké (.kar) d&apos;un répertoire d&apos;après leurs balises @T,
@@ -602,18 +652,28 @@ Commandes :
                            renommage non annulé, puis liste le répertoire
 
 Options :
-  --ignorer-renommes       ignore les fichiers dont le nom contient « - »
-  --format tsv|json        format de la liste (tsv par défaut)
-  --mode commence|exact|efface
-                           mode du remplacement (« Commence par », « Exact »,
-                           « Efface ») ; commence une nouvelle modification
-  --motif1 TEXTE           Motif 1 (« * » sépare la borne de « Efface »)
-  --motif2 TEXTE           Motif 2 (vide par défaut)
-  --echange                échange interprète et titre (remplace, renomme)
-  --oui                    renomme ou annule sans poser la question
-  -h, --help               affiche cette aide
-  -V, --version            affiche la version
+</source>
+        <translation>Usage: tunabel-cli COMMAND FOLDER [OPTIONS]
 
+Renames the karaoke files (.kar) of a folder after their @T tags, like
+Tunabel&apos;s window, and moves them into final, doublon or TailleDifferente.
+
+Commands:
+  scan FOLDER              lists the files and the name proposed for each
+  remplace FOLDER          lists after a &quot;Replace&quot; on every row
+                           (dry run: nothing is moved)
+  echange FOLDER           lists after a &quot;Swap&quot; on every row
+                           (dry run: nothing is moved)
+  renomme FOLDER           applies the given edits, in order, then moves
+                           the files and lists what is left
+  annule FOLDER            gives the files of the last renaming not yet
+                           undone their old names back, then lists the folder
+
+Options:
+</translation>
+    </message>
+    <message>
+        <source>
 La liste donne, pour chaque fichier, son nom (fileName), le nom proposé
 (finalName), le dossier où un renommage l&apos;enverrait aujourd&apos;hui (destination :
 final, doublon, TailleDifferente, ou reste s&apos;il resterait dans le répertoire)
@@ -633,35 +693,7 @@ annuler, 2 pour une commande incorrecte, un répertoire illisible ou une liste
 qui n&apos;a pas pu être écrite, 130 ou 143 quand SIGINT ou SIGTERM a interrompu
 un renommage (le déplacement en cours s&apos;achève et le bilan est écrit).
 </source>
-        <translation>Usage: tunabel-cli COMMAND FOLDER [OPTIONS]
-
-Renames the karaoke files (.kar) of a folder after their @T tags, like
-Tunabel&apos;s window, and moves them into final, doublon or TailleDifferente.
-
-Commands:
-  scan FOLDER              lists the files and the name proposed for each
-  remplace FOLDER          lists after a &quot;Replace&quot; on every row
-                           (dry run: nothing is moved)
-  echange FOLDER           lists after a &quot;Swap&quot; on every row
-                           (dry run: nothing is moved)
-  renomme FOLDER           applies the given edits, in order, then moves
-                           the files and lists what is left
-  annule FOLDER            gives the files of the last renaming not yet
-                           undone their old names back, then lists the folder
-
-Options:
-  --ignorer-renommes       skips the files whose name holds &quot;-&quot;
-  --format tsv|json        format of the list (tsv by default)
-  --mode commence|exact|efface
-                           replacement mode (&quot;Starts with&quot;, &quot;Exact&quot;,
-                           &quot;Erase&quot;); starts a new edit
-  --motif1 TEXT            Pattern 1 (&quot;*&quot; separates the bound of &quot;Erase&quot;)
-  --motif2 TEXT            Pattern 2 (empty by default)
-  --echange                swaps performer and title (remplace, renomme)
-  --oui                    renames or undoes without asking
-  -h, --help               shows this help
-  -V, --version            shows the version
-
+        <translation>
 The list gives, for each file, its name (fileName), the proposed name
 (finalName), the folder a renaming would send it to today (destination:
 final, doublon, TailleDifferente, or reste if it would stay in the folder)

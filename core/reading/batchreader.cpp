@@ -1,5 +1,6 @@
 #include "reading/batchreader.h"
 
+#include "eligible.h"
 #include "titletags.h"
 
 #include <liburing.h>
@@ -153,8 +154,7 @@ void BatchReader::read(int dirFd, std::span<const char *const> names, std::span<
     for (std::size_t i = 0; i < count; ++i) {
         if (ring.statResults[i] != 0)
             continue; // the plain way will tell
-        const mode_t mode = ring.stats[i].stx_mode;
-        if (!S_ISREG(mode) || !(mode & S_IWUSR)) {
+        if (!IsEligibleMode(ring.stats[i].stx_mode)) {
             heads[i].outcome = Outcome::NotEligible;
             continue;
         }

@@ -2,12 +2,8 @@
 // list the same rows in the same order.
 
 #include "cliruns.h"
-#include "directorychooser.h"
 #include "karfixture.h"
-#include "tfrmaide.h"
-#include "tfrmapropos.h"
-#include "tfrmmain.h"
-#include "tfrmmodif.h"
+#include "programwindows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,18 +14,6 @@
 #include <QTreeView>
 
 using namespace KarFixture;
-
-namespace {
-
-class ChosenFolder : public DirectoryChooser
-{
-public:
-    std::string Path;
-    bool run(QWidget *) override { return true; }
-    std::string chosenPath() const override { return Path; }
-};
-
-} // namespace
 
 class TestCliWindow : public QObject
 {
@@ -80,15 +64,8 @@ void TestCliWindow::sameRows()
     QVERIFY(WriteFile(path, " lead.kar", Song("Lead", "Band")));
     QVERIFY(WriteFile(path, "untagged.kar", "not a midi file"));
 
-    TfrmMain frmMain;
-    TfrmModif frmModif{&frmMain};
-    TfrmAide frmAide{&frmMain};
-    TfrmAPropos frmAPropos{&frmMain};
-    frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
-    auto *chooser = new ChosenFolder;
-    chooser->Path = path;
-    frmMain.setDirectoryChooser(chooser);
-    frmMain.show();
+    ProgramWindows program(path);
+    TfrmMain &frmMain = program.frmMain;
     frmMain.findChild<QCheckBox *>("chkSmart")->setChecked(skipRenamed);
     QTest::mouseClick(frmMain.findChild<QAbstractButton *>("btChoix"), Qt::LeftButton);
     if (!button.isEmpty()) {

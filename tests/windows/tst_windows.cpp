@@ -1,15 +1,11 @@
 #include "destinationdelegate.h"
-#include "directorychooser.h"
 #include "inputblocker.h"
 #include "karfixture.h"
 #include "predict.h"
+#include "programwindows.h"
 #include "progressbarsink.h"
 #include "rename.h"
 #include "text.h"
-#include "tfrmaide.h"
-#include "tfrmapropos.h"
-#include "tfrmmain.h"
-#include "tfrmmodif.h"
 #include "undo.h"
 
 #include <QAccessible>
@@ -49,36 +45,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 
 using namespace KarFixture;
 
 namespace {
-
-// brdChoixrepertoire's stand-in: answers as told and remembers what it was
-// asked.
-class FakeChooser : public DirectoryChooser
-{
-public:
-    bool Confirm = true;
-    bool Throw = false;
-    std::string Path;
-    int Runs = 0;
-    QString SeenCaption;
-    std::string SeenInitialPath;
-
-    bool run(QWidget *) override
-    {
-        ++Runs;
-        SeenCaption = caption();
-        SeenInitialPath = initialPath();
-        if (Throw)
-            throw std::runtime_error("le sélecteur est en panne");
-        return Confirm;
-    }
-    std::string chosenPath() const override { return Path; }
-};
 
 // Where QDesktopServices sends "mailto:" links during the tests.
 class MailCatcher : public QObject
@@ -92,21 +63,9 @@ public slots:
     void open(const QUrl &url) { Opened.append(url); }
 };
 
-// The four windows, created as the entry creates them.
-struct Program
+// The four windows, created as the entry creates them, and ways into them.
+struct Program : ProgramWindows
 {
-    TfrmMain frmMain;
-    TfrmModif frmModif{&frmMain};
-    TfrmAide frmAide{&frmMain};
-    TfrmAPropos frmAPropos{&frmMain};
-    FakeChooser *chooser = new FakeChooser;
-
-    Program()
-    {
-        frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
-        frmMain.setDirectoryChooser(chooser);
-        frmMain.show();
-    }
 
     template<typename T>
     T *control(const char *name) const

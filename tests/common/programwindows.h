@@ -1,0 +1,40 @@
+#pragma once
+
+#include "directorychooser.h"
+#include "tfrmaide.h"
+#include "tfrmapropos.h"
+#include "tfrmmain.h"
+#include "tfrmmodif.h"
+
+#include <QString>
+
+#include <string>
+
+// brdChoixrepertoire's stand-in: answers as told, without a dialog, and
+// remembers what it was asked.
+class FakeChooser : public DirectoryChooser
+{
+public:
+    bool Confirm = true;
+    bool Throw = false;
+    std::string Path;
+    int Runs = 0;
+    QString SeenCaption;
+    std::string SeenInitialPath;
+
+    bool run(QWidget *) override;
+    std::string chosenPath() const override { return Path; }
+};
+
+// The four windows, created and joined as the program's entry does, the main
+// one shown, with a FakeChooser (owned by the main window) choosing folder.
+struct ProgramWindows
+{
+    TfrmMain frmMain;
+    TfrmModif frmModif{&frmMain};
+    TfrmAide frmAide{&frmMain};
+    TfrmAPropos frmAPropos{&frmMain};
+    FakeChooser *chooser = new FakeChooser;
+
+    explicit ProgramWindows(std::string folder = {});
+};

@@ -6,7 +6,7 @@ set -euo pipefail
 # same font as the desktop the windows were laid out for. The translations
 # need Qt's linguist tools, the window's icon the SVG plug-in; the install and
 # package tests run the desktop's own validators, dpkg-deb and man.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libbenchmark-dev
           liburing-dev pkgconf clang libclang-rt-14-dev fonts-dejavu-core
           qt6-tools-dev qt6-l10n-tools libqt6svg6
           dpkg-dev file man-db desktop-file-utils appstream)

@@ -111,13 +111,10 @@ std::array<std::string, 4> DestinationWords()
 
 QString DestinationText(Destination destination)
 {
-    switch (destination) {
-    case Destination::Final: return QString::fromLatin1(FinalFolder);
-    case Destination::Doublon: return QString::fromLatin1(DoublonFolder);
-    case Destination::TailleDifferente: return QString::fromLatin1(TailleDifferenteFolder);
-    case Destination::Stayed: break;
-    }
-    return QStringLiteral("reste");
+    // A value for scripts: "reste" is not translated, unlike the window's.
+    if (destination == Destination::Stayed)
+        return QStringLiteral("reste");
+    return QString::fromLatin1(FolderNameOf(destination));
 }
 
 void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows,

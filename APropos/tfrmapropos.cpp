@@ -1,4 +1,4 @@
-#include "tfrmapropos.h"
+#include "APropos/tfrmapropos.h"
 
 #include "ui_tfrmapropos.h"
 

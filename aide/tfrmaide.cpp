@@ -1,4 +1,4 @@
-#include "tfrmaide.h"
+#include "aide/tfrmaide.h"
 
 #include "ui_tfrmaide.h"
 

@@ -1,8 +1,8 @@
-#include "benchrows.h"
+#include "bench/benchrows.h"
 
-#include "fixtures.h"
-#include "text.h"
-#include "titletags.h"
+#include "bench/fixtures.h"
+#include "core/text.h"
+#include "core/titletags.h"
 
 std::vector<FileRow> MakeRows(int count)
 {

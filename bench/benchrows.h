@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filerow.h"
-#include "progress.h"
+#include "core/filerow.h"
+#include "core/progress.h"
 
 #include <string>
 #include <vector>

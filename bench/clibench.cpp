@@ -1,8 +1,8 @@
 // tunabel-cli's listing against the engine's scan of the same folder, both
 // as whole processes: the command line's own cost is its forecast and its
 // printing on top of the scan.
-#include "fixtures.h"
-#include "ratio.h"
+#include "bench/fixtures.h"
+#include "bench/ratio.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
-#include "benchrows.h"
-#include "editing.h"
-#include "floors.h"
-#include "ratio.h"
+#include "bench/benchrows.h"
+#include "core/editing.h"
+#include "bench/floors.h"
+#include "bench/ratio.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "editing.h"
-#include "fixtures.h"
-#include "floors.h"
-#include "predict.h"
-#include "ratio.h"
-#include "scan.h"
+#include "core/editing.h"
+#include "bench/fixtures.h"
+#include "bench/floors.h"
+#include "core/predict.h"
+#include "bench/ratio.h"
+#include "core/scan.h"
 
 namespace {
 

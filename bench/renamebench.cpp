@@ -1,9 +1,9 @@
-#include "benchrows.h"
-#include "fixtures.h"
-#include "floors.h"
-#include "ratio.h"
-#include "rename.h"
-#include "scan.h"
+#include "bench/benchrows.h"
+#include "bench/fixtures.h"
+#include "bench/floors.h"
+#include "bench/ratio.h"
+#include "core/rename.h"
+#include "core/scan.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 //
 //   tunabel-repaint-gaps [FOLDER]    default: the million small files of
 //                                    $TUNABEL_BENCH_DIR, made on first use
-#include "fixtures.h"
-#include "programwindows.h"
+#include "bench/fixtures.h"
+#include "tests/common/programwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>

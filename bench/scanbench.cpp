@@ -1,8 +1,8 @@
-#include "benchrows.h"
-#include "fixtures.h"
-#include "floors.h"
-#include "ratio.h"
-#include "scan.h"
+#include "bench/benchrows.h"
+#include "bench/fixtures.h"
+#include "bench/floors.h"
+#include "bench/ratio.h"
+#include "core/scan.h"
 
 #include <fcntl.h>
 #include <unistd.h>

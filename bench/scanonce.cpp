@@ -1,7 +1,7 @@
 // Scans one folder and prints the row count: the process whose peak memory
 // README.md reports.
-#include "filerow.h"
-#include "scan.h"
+#include "core/filerow.h"
+#include "core/scan.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "benchrows.h"
-#include "cataloguemodel.h"
-#include "editing.h"
-#include "floors.h"
-#include "ratio.h"
+#include "bench/benchrows.h"
+#include "core/cataloguemodel.h"
+#include "core/editing.h"
+#include "bench/floors.h"
+#include "bench/ratio.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "fixtures.h"
-#include "programwindows.h"
-#include "ratio.h"
-#include "scan.h"
+#include "bench/fixtures.h"
+#include "tests/common/programwindows.h"
+#include "bench/ratio.h"
+#include "core/scan.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bufferedoutput.h"
+#include "cli/bufferedoutput.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "catalogueprinter.h"
+#include "cli/catalogueprinter.h"
 
-#include "bufferedoutput.h"
+#include "cli/bufferedoutput.h"
 
 #include <QByteArray>
 #include <QStringEncoder>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commandline.h"
-#include "filerow.h"
-#include "rename.h"
+#include "cli/commandline.h"
+#include "core/filerow.h"
+#include "core/rename.h"
 
 #include <vector>
 

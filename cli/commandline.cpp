@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing.h"
+#include "core/editing.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,20 +1,20 @@
 // tunabel-cli: the catalogue engine from a terminal. It reads its arguments,
 // calls the core and prints; every decision is the core's.
 
-#include "bufferedoutput.h"
-#include "catalogueprinter.h"
-#include "commandline.h"
-#include "terminalprogress.h"
+#include "cli/bufferedoutput.h"
+#include "cli/catalogueprinter.h"
+#include "cli/commandline.h"
+#include "cli/terminalprogress.h"
 
-#include "editing.h"
-#include "errortext.h"
-#include "predict.h"
-#include "rename.h"
-#include "scan.h"
-#include "text.h"
-#include "undo.h"
+#include "core/editing.h"
+#include "core/errortext.h"
+#include "core/predict.h"
+#include "core/rename.h"
+#include "core/scan.h"
+#include "core/text.h"
+#include "core/undo.h"
 
-#include "programtranslation.h"
+#include "translations/programtranslation.h"
 
 #include <QCoreApplication>
 

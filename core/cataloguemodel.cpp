@@ -1,7 +1,7 @@
-#include "cataloguemodel.h"
+#include "core/cataloguemodel.h"
 
-#include "progress.h"
-#include "sorting.h"
+#include "core/progress.h"
+#include "core/sorting.h"
 
 #include <algorithm>
 

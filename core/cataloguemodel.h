@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filerow.h"
-#include "rename.h"
+#include "core/filerow.h"
+#include "core/rename.h"
 
 #include <QAbstractTableModel>
 

@@ -1,8 +1,8 @@
-#include "editing.h"
+#include "core/editing.h"
 
-#include "progress.h"
-#include "targetrows.h"
-#include "text.h"
+#include "core/progress.h"
+#include "core/targetrows.h"
+#include "core/text.h"
 
 MotifSplit SplitMotif(const QString &motif1)
 {

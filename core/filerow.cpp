@@ -1,4 +1,4 @@
-#include "filerow.h"
+#include "core/filerow.h"
 
 std::string WorkDirFromPath(std::string path)
 {

@@ -1,4 +1,4 @@
-#include "fsops.h"
+#include "core/fsops.h"
 
 #include <fcntl.h>
 #include <stdio.h>

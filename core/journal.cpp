@@ -1,8 +1,8 @@
-#include "journal.h"
+#include "core/journal.h"
 
-#include "errortext.h"
+#include "core/errortext.h"
 
-#include "rename.h"
+#include "core/rename.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uniquefd.h"
+#include "core/uniquefd.h"
 
 #include <QString>
 

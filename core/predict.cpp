@@ -1,8 +1,8 @@
-#include "predict.h"
+#include "core/predict.h"
 
-#include "fsops.h"
-#include "samebytes.h"
-#include "targetrows.h"
+#include "core/fsops.h"
+#include "core/samebytes.h"
+#include "core/targetrows.h"
 
 #include <QHash>
 

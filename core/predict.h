@@ -1,8 +1,8 @@
 #pragma once
 
-#include "filerow.h"
-#include "rename.h"
-#include "uniquefd.h"
+#include "core/filerow.h"
+#include "core/rename.h"
+#include "core/uniquefd.h"
 
 #include <optional>
 #include <string>

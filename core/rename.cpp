@@ -1,13 +1,13 @@
-#include "rename.h"
+#include "core/rename.h"
 
-#include "errortext.h"
-#include "fsops.h"
-#include "journal.h"
-#include "progress.h"
-#include "samebytes.h"
-#include "targetrows.h"
-#include "text.h"
-#include "uniquefd.h"
+#include "core/errortext.h"
+#include "core/fsops.h"
+#include "core/journal.h"
+#include "core/progress.h"
+#include "core/samebytes.h"
+#include "core/targetrows.h"
+#include "core/text.h"
+#include "core/uniquefd.h"
 
 #include <QCoreApplication>
 #include <QStringEncoder>

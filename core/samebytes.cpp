@@ -1,6 +1,6 @@
-#include "samebytes.h"
+#include "core/samebytes.h"
 
-#include "uniquefd.h"
+#include "core/uniquefd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,14 +1,14 @@
-#include "scan.h"
+#include "core/scan.h"
 
-#include "progress.h"
-#include "reading/batchreader.h"
-#include "reading/parallelreading.h"
-#include "sorting.h"
-#include "eligible.h"
-#include "errortext.h"
-#include "text.h"
-#include "titletags.h"
-#include "uniquefd.h"
+#include "core/progress.h"
+#include "core/reading/batchreader.h"
+#include "core/reading/parallelreading.h"
+#include "core/sorting.h"
+#include "core/eligible.h"
+#include "core/errortext.h"
+#include "core/text.h"
+#include "core/titletags.h"
+#include "core/uniquefd.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filerow.h"
+#include "core/filerow.h"
 
 #include <QString>
 

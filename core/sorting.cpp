@@ -1,7 +1,7 @@
-#include "sorting.h"
+#include "core/sorting.h"
 
-#include "progress.h"
-#include "reading/threads.h"
+#include "core/progress.h"
+#include "core/reading/threads.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "targetrows.h"
+#include "core/targetrows.h"
 
-#include "progress.h"
+#include "core/progress.h"
 
 void ForEachTargetRow(int rowCount, const std::vector<int> &selectedRows, ProgressSink *progress,
                       const std::function<void(int row)> &step)

@@ -1,6 +1,6 @@
-#include "titletags.h"
+#include "core/titletags.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "undo.h"
+#include "core/undo.h"
 
-#include "errortext.h"
+#include "core/errortext.h"
 
-#include "fsops.h"
-#include "progress.h"
-#include "rename.h"
-#include "uniquefd.h"
+#include "core/fsops.h"
+#include "core/progress.h"
+#include "core/rename.h"
+#include "core/uniquefd.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal.h"
+#include "core/journal.h"
 
 #include <QString>
 

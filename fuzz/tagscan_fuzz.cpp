@@ -2,9 +2,9 @@
 // is never more than one read of HeadBufferSize bytes; whatever it holds, the
 // scan stays inside it and the name it gives is one name inside "final".
 
-#include "rename.h"
-#include "text.h"
-#include "titletags.h"
+#include "core/rename.h"
+#include "core/text.h"
+#include "core/titletags.h"
 
 #include <QStringDecoder>
 

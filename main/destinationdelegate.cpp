@@ -1,6 +1,6 @@
-#include "destinationdelegate.h"
+#include "main/destinationdelegate.h"
 
-#include "cataloguemodel.h"
+#include "core/cataloguemodel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "filedialogchooser.h"
+#include "main/filedialogchooser.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "directorychooser.h"
+#include "main/directorychooser.h"
 
 // The chooser the program uses: QFileDialog's folder choice.
 class FileDialogChooser : public DirectoryChooser

@@ -1,4 +1,4 @@
-#include "inputblocker.h"
+#include "main/inputblocker.h"
 
 #include <QApplication>
 #include <QEvent>

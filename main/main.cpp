@@ -1,9 +1,9 @@
-#include "tfrmaide.h"
-#include "tfrmapropos.h"
-#include "tfrmmain.h"
-#include "tfrmmodif.h"
+#include "aide/tfrmaide.h"
+#include "APropos/tfrmapropos.h"
+#include "main/tfrmmain.h"
+#include "modif/tfrmmodif.h"
 
-#include "programtranslation.h"
+#include "translations/programtranslation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     // Qt's own options are not read, so a folder named like one still opens.
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunabel"));
-    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUNABEL_APP_ID));
 
     // French unless the user's language is English; in French, so are the

@@ -1,4 +1,4 @@
-#include "progressbarsink.h"
+#include "main/progressbarsink.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cataloguemodel.h"
-#include "editing.h"
-#include "rename.h"
+#include "core/cataloguemodel.h"
+#include "core/editing.h"
+#include "core/rename.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "tfrmmodif.h"
+#include "modif/tfrmmodif.h"
 
 #include "ui_tfrmmodif.h"
 

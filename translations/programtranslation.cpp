@@ -1,4 +1,4 @@
-#include "programtranslation.h"
+#include "translations/programtranslation.h"
 
 #include <QCoreApplication>
 #include <QLocale>

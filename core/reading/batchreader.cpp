@@ -1,7 +1,7 @@
-#include "reading/batchreader.h"
+#include "core/reading/batchreader.h"
 
-#include "eligible.h"
-#include "titletags.h"
+#include "core/eligible.h"
+#include "core/titletags.h"
 
 #include <liburing.h>
 

@@ -1,7 +1,7 @@
-#include "reading/parallelreading.h"
+#include "core/reading/parallelreading.h"
 
-#include "reading/batchreader.h"
-#include "reading/threads.h"
+#include "core/reading/batchreader.h"
+#include "core/reading/threads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "reading/threads.h"
+#include "core/reading/threads.h"
 
 #include <algorithm>
 #include <exception>

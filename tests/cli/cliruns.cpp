@@ -1,4 +1,4 @@
-#include "cliruns.h"
+#include "tests/cli/cliruns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "karfixture.h"
+#include "tests/common/karfixture.h"
 
 #include <QByteArray>
 #include <QDebug>

@@ -1,10 +1,10 @@
 // Runs of the real tunabel-cli binary over small fixture folders.
 
-#include "cataloguemodel.h"
-#include "cliruns.h"
-#include "karfixture.h"
-#include "rename.h"
-#include "scan.h"
+#include "core/cataloguemodel.h"
+#include "tests/cli/cliruns.h"
+#include "tests/common/karfixture.h"
+#include "core/rename.h"
+#include "core/scan.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // The window and the command line, given the same folder and the same edit,
 // list the same rows in the same order.
 
-#include "cliruns.h"
-#include "karfixture.h"
-#include "programwindows.h"
+#include "tests/cli/cliruns.h"
+#include "tests/common/karfixture.h"
+#include "tests/common/programwindows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The forecast of a renaming run against the run itself: for each fixture,
 // every file must end up exactly where PredictDestinations said it would.
 
-#include "karfixture.h"
-#include "predict.h"
-#include "rename.h"
-#include "scan.h"
+#include "tests/common/karfixture.h"
+#include "core/predict.h"
+#include "core/rename.h"
+#include "core/scan.h"
 
 #include <QTest>
 

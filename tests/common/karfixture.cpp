@@ -1,4 +1,4 @@
-#include "karfixture.h"
+#include "tests/common/karfixture.h"
 
 #include <fcntl.h>
 #include <ftw.h>

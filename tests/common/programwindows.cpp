@@ -1,4 +1,4 @@
-#include "programwindows.h"
+#include "tests/common/programwindows.h"
 
 #include <stdexcept>
 

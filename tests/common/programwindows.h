@@ -1,10 +1,10 @@
 #pragma once
 
-#include "directorychooser.h"
-#include "tfrmaide.h"
-#include "tfrmapropos.h"
-#include "tfrmmain.h"
-#include "tfrmmodif.h"
+#include "main/directorychooser.h"
+#include "aide/tfrmaide.h"
+#include "APropos/tfrmapropos.h"
+#include "main/tfrmmain.h"
+#include "modif/tfrmmodif.h"
 
 #include <QString>
 

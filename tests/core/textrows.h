@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filerow.h"
+#include "core/filerow.h"
 
 // A row made of its two texts, for the sorting tests.
 inline FileRow Row(const QString &fileName, const QString &finalName)

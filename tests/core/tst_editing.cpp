@@ -1,7 +1,7 @@
-#include "editing.h"
-#include "recordingprogress.h"
-#include "targetrows.h"
-#include "text.h"
+#include "core/editing.h"
+#include "tests/core/recordingprogress.h"
+#include "core/targetrows.h"
+#include "core/text.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "karfixture.h"
-#include "reading/batchreader.h"
-#include "recordingprogress.h"
-#include "scan.h"
-#include "titletags.h"
+#include "tests/common/karfixture.h"
+#include "core/reading/batchreader.h"
+#include "tests/core/recordingprogress.h"
+#include "core/scan.h"
+#include "core/titletags.h"
 
 #include <QTest>
 

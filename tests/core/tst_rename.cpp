@@ -1,8 +1,8 @@
-#include "karfixture.h"
-#include "recordingprogress.h"
-#include "rename.h"
-#include "scan.h"
-#include "text.h"
+#include "tests/common/karfixture.h"
+#include "tests/core/recordingprogress.h"
+#include "core/rename.h"
+#include "core/scan.h"
+#include "core/text.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Whether two entries are the same song byte for byte: what decides
 // "doublon" against "TailleDifferente".
-#include "karfixture.h"
-#include "samebytes.h"
-#include "uniquefd.h"
+#include "tests/common/karfixture.h"
+#include "core/samebytes.h"
+#include "core/uniquefd.h"
 
 #include <QtTest>
 

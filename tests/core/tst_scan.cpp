@@ -1,7 +1,7 @@
-#include "karfixture.h"
-#include "recordingprogress.h"
-#include "scan.h"
-#include "sorting.h"
+#include "tests/common/karfixture.h"
+#include "tests/core/recordingprogress.h"
+#include "core/scan.h"
+#include "core/sorting.h"
 
 #include <QTemporaryDir>
 #include <QTest>

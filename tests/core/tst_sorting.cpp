@@ -1,7 +1,7 @@
-#include "cataloguemodel.h"
-#include "editing.h"
-#include "sorting.h"
-#include "textrows.h"
+#include "core/cataloguemodel.h"
+#include "core/editing.h"
+#include "core/sorting.h"
+#include "tests/core/textrows.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

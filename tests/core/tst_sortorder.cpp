@@ -1,7 +1,7 @@
-#include "cataloguemodel.h"
-#include "recordingprogress.h"
-#include "sorting.h"
-#include "textrows.h"
+#include "core/cataloguemodel.h"
+#include "tests/core/recordingprogress.h"
+#include "core/sorting.h"
+#include "tests/core/textrows.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "karfixture.h"
-#include "text.h"
-#include "titletags.h"
+#include "tests/common/karfixture.h"
+#include "core/text.h"
+#include "core/titletags.h"
 
 #include <QTemporaryDir>
 #include <QTest>

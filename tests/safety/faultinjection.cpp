@@ -1,6 +1,6 @@
-#include "faultinjection.h"
+#include "tests/safety/faultinjection.h"
 
-#include "fsops.h"
+#include "core/fsops.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "runfixture.h"
+#include "tests/safety/runfixture.h"
 
-#include "karfixture.h"
-#include "rename.h"
-#include "scan.h"
+#include "tests/common/karfixture.h"
+#include "core/rename.h"
+#include "core/scan.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "faultinjection.h"
-#include "rename.h"
-#include "treesnapshot.h"
+#include "tests/safety/faultinjection.h"
+#include "core/rename.h"
+#include "tests/safety/treesnapshot.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "treesnapshot.h"
+#include "tests/safety/treesnapshot.h"
 
-#include "journal.h"
+#include "core/journal.h"
 
 #include <QCryptographicHash>
 

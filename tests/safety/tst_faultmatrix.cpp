@@ -1,9 +1,9 @@
 // Every way a renaming run can go wrong that we know of, each checked against
 // the rule that no file is ever lost, replaced or left under an extra name.
 
-#include "karfixture.h"
-#include "runfixture.h"
-#include "scan.h"
+#include "tests/common/karfixture.h"
+#include "tests/safety/runfixture.h"
+#include "core/scan.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,13 +2,13 @@
 // undone completely afterwards: every move that happened was journaled
 // before it happened, so the folder comes back exactly as it was.
 
-#include "faultinjection.h"
-#include "journal.h"
-#include "karfixture.h"
-#include "rename.h"
-#include "scan.h"
-#include "treesnapshot.h"
-#include "undo.h"
+#include "tests/safety/faultinjection.h"
+#include "core/journal.h"
+#include "tests/common/karfixture.h"
+#include "core/rename.h"
+#include "core/scan.h"
+#include "tests/safety/treesnapshot.h"
+#include "core/undo.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -4,9 +4,9 @@
 //   TUNABEL_PROPERTY_SEED=<seed> TUNABEL_PROPERTY_ROUNDS=1 tst_renameproperty
 // TUNABEL_PROPERTY_ROUNDS sets how many rounds run (from the seed on).
 
-#include "karfixture.h"
-#include "runfixture.h"
-#include "undo.h"
+#include "tests/common/karfixture.h"
+#include "tests/safety/runfixture.h"
+#include "core/undo.h"
 
 #include <QRandomGenerator>
 #include <QTest>

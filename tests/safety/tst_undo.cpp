@@ -2,13 +2,13 @@
 // bytes, inodes), whatever the user did since, whatever happened to the
 // journal, and a run whose journal cannot be written moves nothing unjournaled.
 
-#include "faultinjection.h"
-#include "journal.h"
-#include "karfixture.h"
-#include "rename.h"
-#include "scan.h"
-#include "treesnapshot.h"
-#include "undo.h"
+#include "tests/safety/faultinjection.h"
+#include "core/journal.h"
+#include "tests/common/karfixture.h"
+#include "core/rename.h"
+#include "core/scan.h"
+#include "tests/safety/treesnapshot.h"
+#include "core/undo.h"
 
 #include <QTest>
 

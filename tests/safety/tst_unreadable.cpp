@@ -2,8 +2,8 @@
 // by every way the scan has of reading heads. Root reads everything, so the
 // test gives up the capabilities that let it, for as long as it scans.
 
-#include "karfixture.h"
-#include "scan.h"
+#include "tests/common/karfixture.h"
+#include "core/scan.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "destinationdelegate.h"
-#include "inputblocker.h"
-#include "karfixture.h"
-#include "predict.h"
-#include "programwindows.h"
-#include "progressbarsink.h"
-#include "rename.h"
-#include "text.h"
-#include "undo.h"
+#include "main/destinationdelegate.h"
+#include "main/inputblocker.h"
+#include "tests/common/karfixture.h"
+#include "core/predict.h"
+#include "tests/common/programwindows.h"
+#include "main/progressbarsink.h"
+#include "core/rename.h"
+#include "core/text.h"
+#include "core/undo.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,5 +1,6 @@
 // Drives the main window, offscreen, through its operations on a large
-// collection and prints, for each one, how long it took and the longest
+// collection and prints, for each one, how long it took (until the
+// Destination column showed its forecast) and the longest
 // time the window went without painting. A timer asks for a repaint of the
 // progress bar every 10 ms, as a desktop animating the window would; a paint
 // only happens when the window's thread runs its event loop, so the longest
@@ -169,6 +170,10 @@ int main(int argc, char **argv)
         paints.startOperation();
         const qint64 start = paints.now();
         operation.run();
+        // The Destination column is worked out beside the window's thread:
+        // the operation ends when it shows.
+        while (window.isForecasting())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
         const double ms = double(paints.now() - start) / 1e6;
         // What the operation left for the event loop (the view's layout of

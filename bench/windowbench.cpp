@@ -9,10 +9,13 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
+#include <chrono>
+
 namespace {
 
 // A click on "Extraction" until the list has painted its rows, against
-// ScanDirectory alone over the same folder.
+// ScanDirectory alone over the same folder; forecast_shown_ms is the time
+// from the click until the Destination column shows its forecast.
 void BM_WindowScan(benchmark::State &state)
 {
     const std::string folder = Collection(int(state.range(0)));
@@ -34,15 +37,23 @@ void BM_WindowScan(benchmark::State &state)
 
     RatioClock clock;
     std::size_t rowCount = 0;
+    double forecastSeconds = 0;
     for (auto _ : state) {
         double projectSeconds = 0;
         clock.inTurns(
             [&] {
+                const auto clicked = std::chrono::steady_clock::now();
                 projectSeconds = clock.project([&] {
                     extraction->click();
                     list->viewport()->repaint();
                     QApplication::processEvents();
                 });
+                // The Destination column is worked out beside the window's
+                // thread once the rows show: it ends here, before the floor
+                // runs, and its time from the click is reported apart.
+                while (window.isForecasting())
+                    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+                forecastSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
                 rowCount = window.catalogue().rows().size();
             },
             [&] {
@@ -53,6 +64,7 @@ void BM_WindowScan(benchmark::State &state)
     }
     clock.report(state);
     state.counters["rows"] = double(rowCount);
+    state.counters["forecast_shown_ms"] = forecastSeconds * 1e3 / double(state.iterations());
 }
 
 } // namespace

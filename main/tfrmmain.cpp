@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -155,6 +156,35 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
     return longest;
 }
 
+// Thrown through a forecast that is asked to stop.
+struct ForecastStopped
+{
+};
+
+// The sink of a forecast run beside the window's thread: it shows nothing,
+// and ends the forecast at the next row once it is asked to stop.
+class ForecastStop final : public ProgressSink
+{
+public:
+    explicit ForecastStop(std::stop_token stop)
+        : m_stop(std::move(stop))
+    {
+    }
+
+    void setMaximum(int) override { check(); }
+    void setPosition(int) override { check(); }
+    void stillWorking() override { check(); }
+
+private:
+    void check() const
+    {
+        if (m_stop.stop_requested())
+            throw ForecastStopped{};
+    }
+
+    std::stop_token m_stop;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget *parent)
@@ -192,8 +222,16 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->btnRenomage, &QPushButton::clicked, this, &TfrmMain::btnRenomageClick);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmMain::lvListeColumnClick);
     connect(ui->lvListe, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvListeDblClick);
-    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { guarded([&] { refreshForecast(false); }); });
+    m_selectionForecast = new QTimer(this);
+    m_selectionForecast->setSingleShot(true);
+    m_selectionForecast->setInterval(0);
+    connect(m_selectionForecast, &QTimer::timeout, this, [this] {
+        // An operation under way works the forecast out when it ends.
+        if (!isBusy())
+            guarded([&] { refreshForecast(false); });
+    });
+    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, m_selectionForecast,
+            qOverload<>(&QTimer::start));
 
     // The keyboard: Enter presses the focused button; F2 or Enter on the list
     // edits the current row, as its context menu does; Ctrl+A selects every
@@ -230,7 +268,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    stopForecast();
+}
 
 void TfrmMain::FormCreate()
 {
@@ -332,6 +373,11 @@ bool TfrmMain::isBusy() const
     return m_blocker->isBusy();
 }
 
+bool TfrmMain::isForecasting() const
+{
+    return m_forecastPending || m_selectionForecast->isActive();
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -400,6 +446,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     for (int column = 0; column < m_model.columnCount(); ++column)
         header->resizeSection(column, InitialColumnWidth);
     ui->cbChoix->setCurrentIndex(0);
+    stopForecast();
     std::vector<FileRow> previous = m_model.takeRows();
 
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
@@ -412,7 +459,9 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);
+        // The names now, the Destination column again once it is known.
         fitColumnsToContents();
+        m_fitWhenForecast = true;
     }
     updateUndoAction();
 }
@@ -439,13 +488,83 @@ void TfrmMain::setActionsEnabled(bool enabled)
 
 void TfrmMain::refreshForecast(bool listFolders)
 {
+    stopForecast();
+    m_selectionForecast->stop();
     if (m_model.rowCount() == 0) {
         m_folders.reset();
         return;
     }
-    if (listFolders || !m_folders)
-        m_folders = std::make_unique<ForecastFolders>(m_workDir);
-    m_model.setDestinations(PredictDestinations(*m_folders, m_model.rows(), selectedRows()));
+    // A million rows take the better part of a second: another thread works
+    // them out while this one paints and answers. The rows stay as they are
+    // until it is done or stopped, so it reads them in place.
+    const quint64 generation = m_forecastGeneration;
+    m_forecastPending = true;
+    std::shared_ptr<ForecastFolders> folders = listFolders ? nullptr : m_folders;
+    m_forecast = std::jthread([this, generation, folders = std::move(folders), workDir = m_workDir,
+                               selected = selectedRows(), &rows = m_model.rows()](std::stop_token stop) mutable {
+        QString error;
+        try {
+            if (!folders)
+                folders = std::make_shared<ForecastFolders>(workDir);
+            ForecastStop sink(stop);
+            auto destinations = std::make_shared<std::vector<Destination>>(
+                PredictDestinations(*folders, rows, selected, &sink));
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, destinations, folders] {
+                    showForecast(generation, std::move(*destinations), folders);
+                },
+                Qt::QueuedConnection);
+            return;
+        } catch (const ForecastStopped &) {
+            return;
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = tr("Erreur inattendue.");
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, error] {
+                if (generation != m_forecastGeneration)
+                    return;
+                m_forecastPending = false;
+                QMessageBox::critical(this, QStringLiteral("Tunabel"), error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmMain::stopForecast()
+{
+    if (m_forecast.joinable()) {
+        m_forecast.request_stop();
+        m_forecast.join();
+    }
+    ++m_forecastGeneration;
+    m_forecastPending = false;
+}
+
+void TfrmMain::showForecast(quint64 generation, std::vector<Destination> destinations,
+                            std::shared_ptr<ForecastFolders> folders)
+{
+    if (generation != m_forecastGeneration)
+        return;
+    m_forecastPending = false;
+    m_folders = std::move(folders);
+    m_model.setDestinations(std::move(destinations));
+    if (m_fitWhenForecast) {
+        m_fitWhenForecast = false;
+        fitColumnsToContents();
+    }
+}
+
+void TfrmMain::waitForForecast()
+{
+    if (m_selectionForecast->isActive())
+        refreshForecast(false);
+    while (isForecasting())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void TfrmMain::fitColumnsToContents()
@@ -516,6 +635,7 @@ void TfrmMain::btnRemplaceClick()
         const std::optional<PatternMode> mode = patternMode();
         const QString motif1 = ui->lblDebut->text();
         const QString motif2 = ui->lblFini->text();
+        stopForecast();
         m_model.editFinalNames([&](std::vector<FileRow> &rows) {
             ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get());
         });
@@ -528,6 +648,7 @@ void TfrmMain::btnEchangeClick()
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
+        stopForecast();
         m_model.editFinalNames([&](std::vector<FileRow> &rows) { SwapArtistTitle(rows, targets, m_progress.get()); });
         refreshForecast(true);
     });
@@ -568,6 +689,8 @@ void TfrmMain::btnRenomageClick()
         {
             InputBlocker::Busy busy(*m_blocker);
             const std::vector<int> targets = selectedRows();
+            // The run changes what the forecast would find.
+            stopForecast();
             report = RenameFiles(m_workDir, m_model.rows(), targets, m_progress.get());
             std::vector<FileRow> moved;
             scanWorkDir(&moved);
@@ -637,6 +760,11 @@ void TfrmMain::lvListeColumnClick(int column)
 {
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
+        // The Destination column is sorted by the forecast of the rows as
+        // they are.
+        if (column == CatalogueModel::DestinationColumn)
+            waitForForecast();
+        stopForecast();
         // A million rows take a second or two to sort: the bar moves meanwhile.
         m_model.columnClick(column, m_progress.get());
         m_progress->setPosition(0);
@@ -664,6 +792,7 @@ void TfrmMain::editFinalName(int row)
         m_frmModif->setNames(fileRow.FileName, fileRow.FinalName);
         if (m_frmModif->exec() != QDialog::Accepted)
             return;
+        stopForecast();
         m_model.setFinalName(row, m_frmModif->typedName());
         refreshForecast(true);
     });

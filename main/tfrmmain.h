@@ -21,6 +21,7 @@ class QAction;
 class ForecastFolders;
 class InputBlocker;
 class ProgressBarSink;
+class QTimer;
 class TfrmAide;
 class TfrmAPropos;
 class TfrmModif;
@@ -51,6 +52,9 @@ public:
     const CatalogueModel &catalogue() const { return m_model; }
     // True while an operation runs; user input is dropped meanwhile.
     bool isBusy() const;
+    // True until the Destination column holds the forecast of the rows and
+    // the selection as they are (it is worked out beside the window's thread).
+    bool isForecasting() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,9 +92,18 @@ private:
     void fitColumnsToContents();
     // The edit dialog on one row; its final name changes on OK.
     void editFinalName(int row);
-    // Works out the Destination column again: from a new listing of the
-    // run's folders, or from the one kept (a change of selection or order).
+    // Works out the Destination column again, beside the window's thread:
+    // from a new listing of the run's folders, or from the one kept (a change
+    // of selection or order). The column shows it once it is done.
     void refreshForecast(bool listFolders);
+    // Ends the forecast under way, its result unused. Whatever changes the
+    // rows calls it first: the forecast reads them while it runs.
+    void stopForecast();
+    void showForecast(quint64 generation, std::vector<Destination> destinations,
+                      std::shared_ptr<ForecastFolders> folders);
+    // Until the Destination column holds the forecast of the rows and the
+    // selection as they are, the window painting meanwhile.
+    void waitForForecast();
     std::vector<int> selectedRows() const;
     // cbChoix's mode, or nothing when its text is not one of the items.
     std::optional<PatternMode> patternMode() const;
@@ -110,7 +123,8 @@ private:
     DirectoryChooser *m_chooser = nullptr;
     InputBlocker *m_blocker = nullptr;
     std::unique_ptr<ProgressBarSink> m_progress;
-    std::unique_ptr<ForecastFolders> m_folders;
+    // The run's folders as the last forecast listed them.
+    std::shared_ptr<ForecastFolders> m_folders;
     // "Modifier le nom final…": F2 or Enter on the list, or its context menu.
     QAction *m_editAction = nullptr;
     TfrmModif *m_frmModif = nullptr;
@@ -120,4 +134,14 @@ private:
     // Frees the previous scan's rows beside the next one (joined before the
     // next scan and at exit).
     std::jthread m_disposal;
+    // A burst of selection changes costs one forecast, once it is over.
+    QTimer *m_selectionForecast = nullptr;
+    // Counts the forecasts started: a result that arrives after another has
+    // started (or the rows changed) is dropped.
+    quint64 m_forecastGeneration = 0;
+    bool m_forecastPending = false;
+    // The Destination column is fitted once its texts are known.
+    bool m_fitWhenForecast = false;
+    // The forecast under way; stopped and joined before the rows change.
+    std::jthread m_forecast;
 };

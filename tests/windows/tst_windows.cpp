@@ -275,6 +275,7 @@ private slots:
     void editDialogKeys_data();
     void editDialogKeys();
     void destinationColumn();
+    void destinationSortFollowsSelection();
     void destinationColours_data();
     void destinationColours();
     void buttonKeys_data();
@@ -1041,6 +1042,8 @@ void TestWindows::destinationColumn()
 
     // After the scan: every kind of clash, as the engine forecasts it.
     const QStringList afterScan{"final", "doublon", "TailleDifferente", "TailleDifferente", "doublon", "final", "final"};
+    // The column is worked out beside the window's thread and shown once done.
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), afterScan);
     QCOMPARE(program.destinations(), forecast({}));
     // The three columns fit the list, each at least as wide as its texts.
@@ -1052,9 +1055,11 @@ void TestWindows::destinationColumn()
     // whose first file stays now reaches final.
     program.clickRow(1);
     program.clickRow(4, Qt::ControlModifier);
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), QStringList({"reste", "final", "reste", "reste", "doublon", "reste", "reste"}));
     QCOMPARE(program.destinations(), forecast({1, 4}));
     program.list()->clearSelection();
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), afterScan);
 
     // A hand edit frees the name for the file of another size.
@@ -1067,6 +1072,7 @@ void TestWindows::destinationColumn()
     });
     QTest::keyClick(list, Qt::Key_F2);
     QCOMPARE(program.finalNames().value(3), QStringLiteral("Adele - Hello (version longue)"));
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations().value(3), QStringLiteral("final"));
     QCOMPARE(program.destinations(), forecast({}));
 
@@ -1074,6 +1080,7 @@ void TestWindows::destinationColumn()
     list->clearSelection();
     program.click("btnEchange");
     QCOMPARE(program.finalNames().value(0), QStringLiteral("Hello - Adele"));
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), forecast({}));
     QCOMPARE(program.destinations().value(1), QStringLiteral("doublon"));
 
@@ -1085,12 +1092,14 @@ void TestWindows::destinationColumn()
     QCOMPARE(program.fileNames(), QStringList({"03 HELLO.KAR", "01 hello.kar", "04 hello long.kar", "05 queen.kar",
                                                QString::fromLatin1("06 caf\xE9.kar"), "07 sos.kar",
                                                "02 hello copie.kar"}));
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), QStringList({"final", "TailleDifferente", "final", "final", "final", "final",
                                                   "TailleDifferente"}));
     QCOMPARE(program.destinations(), forecast({}));
     program.clickHeader(2);
     QCOMPARE(program.frmMain.catalogue().ColumnDescending, (std::array<bool, 3>{false, false, false}));
     QCOMPARE(program.fileNames().mid(5), QStringList({"01 hello.kar", "02 hello copie.kar"}));
+    QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), forecast({}));
 
     // The run sends every file where the column said.
@@ -1105,6 +1114,29 @@ void TestWindows::destinationColumn()
         QVERIFY2(!ReadFile(folder, name).isNull(), qPrintable(where + "/" + QString::fromStdString(name)));
     }
     QCOMPARE(program.list()->model()->rowCount(), 0);
+}
+
+void TestWindows::destinationSortFollowsSelection()
+{
+    const std::string dir = m_dir->path();
+    writeClashes(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    const QStringList names = program.fileNames();
+    QCOMPARE(names.size(), 7);
+
+    // The heading is clicked at once after the selection changed: the sort
+    // goes by the forecast of that selection ("reste" but for the two), not
+    // by the one shown a moment before.
+    program.clickRow(1);
+    program.clickRow(4, Qt::ControlModifier);
+    program.clickHeader(2);
+    QCOMPARE(program.fileNames(), QStringList({names[0], names[2], names[3], names[5], names[6], names[1], names[4]}));
+    // The selection follows its rows, and so does the forecast.
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QCOMPARE(program.destinations(), QStringList({"reste", "reste", "reste", "reste", "reste", "final", "doublon"}));
 }
 
 void TestWindows::destinationColours_data()

@@ -113,6 +113,34 @@ T *Control(TfrmMain &window, const char *name)
     return control;
 }
 
+// Tells on stderr which events held the window's thread over 50 ms (the
+// QEvent type, the receiver's class and name), which names the piece of Qt
+// or of the window behind a gap; an event inside another is indented.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const int type = event->type();
+        const QByteArray receiverName =
+            QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        if (elapsed.elapsed() > 50)
+            std::fprintf(stderr, "  %*sevent %d to %s: %lld ms\n", 2 * m_depth, "", type, receiverName.constData(),
+                         elapsed.elapsed());
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,7 +148,7 @@ int main(int argc, char **argv)
     // The window is driven without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const std::string folder = argc > 1 ? std::string(argv[1]) + "/" : Collection(1000000, SongSize::Small);
 
     ProgramWindows program(folder.substr(0, folder.size() - 1));

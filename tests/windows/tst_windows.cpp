@@ -1,3 +1,4 @@
+#include "main/catalogueview.h"
 #include "main/destinationdelegate.h"
 #include "main/inputblocker.h"
 #include "tests/common/karfixture.h"
@@ -283,6 +284,7 @@ private slots:
     void listKeys_data();
     void listKeys();
     void selectAllKey();
+    void listOfManyRows();
     void accessibleNames();
     void helpAndAbout();
     void exceptionIsShownAndProgramGoesOn();
@@ -1282,6 +1284,80 @@ void TestWindows::selectAllKey()
     QTest::keyClick(program.control<QWidget>("lblDebut"), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(program.control<QLineEdit>("lblDebut")->selectedText(), QStringLiteral("motif"));
     QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+}
+
+namespace {
+
+// Rows whose every text changes at once, as "Echange" or a forecast changes
+// a whole column.
+class Generations : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 1000; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("%1 - %2").arg(index.row()).arg(m_generation);
+    }
+    void nextGeneration()
+    {
+        ++m_generation;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+private:
+    int m_generation = 0;
+};
+
+// The parts of a widget painted since the last look.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void TestWindows::listOfManyRows()
+{
+    Generations model;
+    CatalogueView view;
+    view.setUniformRowHeights(true);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(model.index(500, 0), QAbstractItemView::PositionAtCenter);
+
+    // A change of every row repaints all that shows, wherever the list is.
+    PaintedRegion paints(view.viewport());
+    QTRY_VERIFY(!paints.Painted.isEmpty());
+    paints.Painted = {};
+    model.nextGeneration();
+    QTRY_VERIFY(paints.Painted.contains(view.viewport()->rect()));
+    // A change of a few rows goes through the tree view itself.
+    paints.Painted = {};
+    emit model.dataChanged(model.index(500, 0), model.index(501, 1));
+    QTRY_VERIFY(!paints.Painted.isEmpty());
+
+    // Every row, whole, in one range.
+    view.selectAll();
+    QCOMPARE(view.selectionModel()->selectedRows().size(), 1000);
+    QCOMPARE(view.selectionModel()->selection().size(), 1);
+    QVERIFY(view.selectionModel()->isRowSelected(999, {}));
 }
 
 void TestWindows::accessibleNames()

@@ -40,6 +40,7 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -222,16 +223,18 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->btnRenomage, &QPushButton::clicked, this, &TfrmMain::btnRenomageClick);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmMain::lvListeColumnClick);
     connect(ui->lvListe, &QAbstractItemView::doubleClicked, this, &TfrmMain::lvListeDblClick);
-    m_selectionForecast = new QTimer(this);
-    m_selectionForecast->setSingleShot(true);
-    m_selectionForecast->setInterval(0);
-    connect(m_selectionForecast, &QTimer::timeout, this, [this] {
-        // An operation under way works the forecast out when it ends.
-        if (!isBusy())
-            guarded([&] { refreshForecast(false); });
+    m_forecastStart = new QTimer(this);
+    m_forecastStart->setSingleShot(true);
+    m_forecastStart->setInterval(0);
+    connect(m_forecastStart, &QTimer::timeout, this, [this] {
+        // Not in the middle of an operation: it may be changing the rows.
+        if (isBusy())
+            m_forecastStart->start();
+        else
+            showingErrors([&] { startForecast(); });
     });
-    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, m_selectionForecast,
-            qOverload<>(&QTimer::start));
+    connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { guarded([&] { refreshForecast(false); }); });
 
     // The keyboard: Enter presses the focused button; F2 or Enter on the list
     // edits the current row, as its context menu does; Ctrl+A selects every
@@ -375,7 +378,7 @@ bool TfrmMain::isBusy() const
 
 bool TfrmMain::isForecasting() const
 {
-    return m_forecastPending || m_selectionForecast->isActive();
+    return m_forecastPending || m_forecastStart->isActive();
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -405,9 +408,15 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 template<typename Operation>
 void TfrmMain::guarded(Operation &&operation)
 {
-    QString error;
     // What the last run did is said until the next operation.
     ui->lblBilan->clear();
+    showingErrors(std::forward<Operation>(operation));
+}
+
+template<typename Operation>
+void TfrmMain::showingErrors(Operation &&operation)
+{
+    QString error;
     try {
         operation();
         return;
@@ -489,7 +498,18 @@ void TfrmMain::setActionsEnabled(bool enabled)
 void TfrmMain::refreshForecast(bool listFolders)
 {
     stopForecast();
-    m_selectionForecast->stop();
+    m_listFoldersNext = m_listFoldersNext || listFolders;
+    // Once the event loop has turned: a burst of selection changes costs one
+    // forecast, and the list lays out its new rows before the forecast
+    // competes with it.
+    m_forecastStart->start();
+}
+
+void TfrmMain::startForecast()
+{
+    stopForecast();
+    m_forecastStart->stop();
+    const bool listFolders = std::exchange(m_listFoldersNext, false);
     if (m_model.rowCount() == 0) {
         m_folders.reset();
         return;
@@ -555,19 +575,20 @@ void TfrmMain::showForecast(quint64 generation, std::vector<Destination> destina
     m_model.setDestinations(std::move(destinations));
     if (m_fitWhenForecast) {
         m_fitWhenForecast = false;
-        fitColumnsToContents();
+        // The names have not changed since the scan measured them.
+        fitColumnsToContents(true);
     }
 }
 
 void TfrmMain::waitForForecast()
 {
-    if (m_selectionForecast->isActive())
-        refreshForecast(false);
+    if (m_forecastStart->isActive())
+        startForecast();
     while (isForecasting())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void TfrmMain::fitColumnsToContents()
+void TfrmMain::fitColumnsToContents(bool destinationOnly)
 {
     QTreeView *view = ui->lvListe;
     QAbstractItemDelegate *delegate = view->itemDelegate();
@@ -578,13 +599,13 @@ void TfrmMain::fitColumnsToContents()
     option.fontMetrics = view->fontMetrics();
     option.decorationSize = view->iconSize();
     QHeaderView *header = view->header();
-    const int columns = m_model.columnCount();
-    std::vector<int> widths(std::size_t(columns), 0);
-    std::vector<int> least(std::size_t(columns), 0);
+    const int columns = int(m_wantedWidths.size());
     for (int column = 0; column < columns; ++column) {
+        if (destinationOnly && column != CatalogueModel::DestinationColumn)
+            continue;
         // The heading stays readable even over short names.
-        int &width = widths[std::size_t(column)];
-        width = least[std::size_t(column)] = header->sectionSizeHint(column);
+        int &width = m_wantedWidths[std::size_t(column)];
+        width = m_leastWidths[std::size_t(column)] = header->sectionSizeHint(column);
         for (int row : LongestTexts(m_model, column, FitCandidates)) {
             QStyleOptionViewItem bold = option;
             // A destination may be set in bold.
@@ -595,6 +616,8 @@ void TfrmMain::fitColumnsToContents()
     // The destination stays in view: names wider than the list give up
     // width, the two name columns in proportion to their excess over their
     // headings, and are shown elided (the tool tip holds the whole name).
+    std::array<int, 3> widths = m_wantedWidths;
+    const std::array<int, 3> &least = m_leastWidths;
     const int available = view->viewport()->width() - view->verticalScrollBar()->sizeHint().width();
     const int total = std::accumulate(widths.begin(), widths.end(), 0);
     const int spare = widths[0] - least[0] + widths[1] - least[1];

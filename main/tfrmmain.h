@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -89,13 +90,17 @@ private:
     // After a run that left files behind for a reason: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
-    void fitColumnsToContents();
+    // Each column as wide as its longest texts, the names giving up width
+    // where the three would not fit; the name columns measured again unless
+    // only the destinations changed.
+    void fitColumnsToContents(bool destinationOnly = false);
     // The edit dialog on one row; its final name changes on OK.
     void editFinalName(int row);
     // Works out the Destination column again, beside the window's thread:
     // from a new listing of the run's folders, or from the one kept (a change
     // of selection or order). The column shows it once it is done.
     void refreshForecast(bool listFolders);
+    void startForecast();
     // Ends the forecast under way, its result unused. Whatever changes the
     // rows calls it first: the forecast reads them while it runs.
     void stopForecast();
@@ -114,6 +119,9 @@ private:
     // Runs an operation; an exception that escapes it is shown and ends it.
     template<typename Operation>
     void guarded(Operation &&operation);
+    // The same, what the last run did left said.
+    template<typename Operation>
+    void showingErrors(Operation &&operation);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     CatalogueModel m_model;
@@ -134,14 +142,19 @@ private:
     // Frees the previous scan's rows beside the next one (joined before the
     // next scan and at exit).
     std::jthread m_disposal;
-    // A burst of selection changes costs one forecast, once it is over.
-    QTimer *m_selectionForecast = nullptr;
+    // Starts the forecast asked for once the event loop turns.
+    QTimer *m_forecastStart = nullptr;
+    // Whether the forecast asked for lists the run's folders again.
+    bool m_listFoldersNext = false;
     // Counts the forecasts started: a result that arrives after another has
     // started (or the rows changed) is dropped.
     quint64 m_forecastGeneration = 0;
     bool m_forecastPending = false;
     // The Destination column is fitted once its texts are known.
     bool m_fitWhenForecast = false;
+    // What each column's texts and heading ask for, as last measured.
+    std::array<int, 3> m_wantedWidths{};
+    std::array<int, 3> m_leastWidths{};
     // The forecast under way; stopped and joined before the rows change.
     std::jthread m_forecast;
 };

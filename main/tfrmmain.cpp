@@ -638,7 +638,10 @@ std::vector<int> TfrmMain::selectedRows() const
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.push_back(row);
     }
-    std::sort(rows.begin(), rows.end());
+    // A selection of one range, as "select all" makes, is in order already:
+    // checking it costs far less than sorting a million rows.
+    if (!std::is_sorted(rows.begin(), rows.end()))
+        std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }

@@ -606,12 +606,24 @@ void TfrmMain::fitColumnsToContents(bool destinationOnly)
         // The heading stays readable even over short names.
         int &width = m_wantedWidths[std::size_t(column)];
         width = m_leastWidths[std::size_t(column)] = header->sectionSizeHint(column);
+        QStyleOptionViewItem styled = option;
+        // A destination may be set in bold.
+        styled.font.setBold(column == CatalogueModel::DestinationColumn);
+        // The delegate lays each text out, tens of microseconds: the widest
+        // of the candidates is found by the font's advances, and the
+        // delegate measures that one.
+        const QFontMetrics metrics(styled.font);
+        int widest = -1;
+        int widestAdvance = -1;
         for (int row : LongestTexts(m_model, column, FitCandidates)) {
-            QStyleOptionViewItem bold = option;
-            // A destination may be set in bold.
-            bold.font.setBold(column == CatalogueModel::DestinationColumn);
-            width = std::max(width, delegate->sizeHint(bold, m_model.index(row, column)).width());
+            const int advance = metrics.horizontalAdvance(m_model.index(row, column).data().toString());
+            if (advance > widestAdvance) {
+                widestAdvance = advance;
+                widest = row;
+            }
         }
+        if (widest >= 0)
+            width = std::max(width, delegate->sizeHint(styled, m_model.index(widest, column)).width());
     }
     // The destination stays in view: names wider than the list give up
     // width, the two name columns in proportion to their excess over their

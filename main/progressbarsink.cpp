@@ -38,10 +38,20 @@ void ProgressBarSink::stillWorking()
     keepResponsive();
 }
 
+void ProgressBarSink::showNow()
+{
+    runEvents();
+}
+
 void ProgressBarSink::keepResponsive()
 {
     if (m_sinceEvents.isValid() && !m_sinceEvents.hasExpired(m_intervalMs))
         return;
+    runEvents();
+}
+
+void ProgressBarSink::runEvents()
+{
     m_bar->setValue(m_pending);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_sinceEvents.start();

@@ -18,9 +18,13 @@ public:
     void setMaximum(int maximum) override;
     void setPosition(int position) override;
     void stillWorking() override;
+    // Lets the event loop run now, however short the time since it last did:
+    // between two long steps of the window's own.
+    void showNow();
 
 private:
     void keepResponsive();
+    void runEvents();
 
     QProgressBar *m_bar;
     int m_intervalMs;

@@ -460,6 +460,9 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
     m_progress->setPosition(0);
+    // The list lays its rows out and paints them before the columns are
+    // fitted: at a million rows each takes tens of milliseconds.
+    m_progress->showNow();
     refreshForecast(true);
     if (previousRows)
         *previousRows = std::move(previous);

@@ -34,12 +34,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -48,6 +52,8 @@ constexpr int InitialColumnWidth = 100;
 // A column is fitted to the widest of its longest texts only: measuring
 // 100,000 names would cost more than the scan.
 constexpr std::size_t FitCandidates = 256;
+// Of those, the widest by their characters' advances are laid out.
+constexpr std::size_t FitMeasured = 8;
 
 // The last folder worked on, as raw bytes ending with "/".
 const QString SettingsLastFolder = QStringLiteral("lastFolder");
@@ -156,6 +162,51 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
         longest.push_back(candidate.row);
     return longest;
 }
+
+// Called first on a thread that works beside the window's (freeing rows,
+// the forecast): it gives way to the window's thread and to a scan's readers
+// when they need the processor, and takes what they leave.
+void GiveWayToTheWindow()
+{
+    ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+}
+
+// A text's width as the sum of its characters' advances, kerning left out:
+// enough to rank texts, a few nanoseconds a character.
+class CharacterAdvances
+{
+public:
+    explicit CharacterAdvances(const QFont &font)
+        : m_metrics(font)
+    {
+        m_latin1.fill(-1);
+    }
+
+    int of(const QString &text)
+    {
+        int width = 0;
+        for (const QChar character : text) {
+            const char16_t code = character.unicode();
+            if (code < m_latin1.size()) {
+                int &advance = m_latin1[code];
+                if (advance < 0)
+                    advance = m_metrics.horizontalAdvance(character);
+                width += advance;
+            } else {
+                auto known = m_others.find(code);
+                if (known == m_others.end())
+                    known = m_others.emplace(code, m_metrics.horizontalAdvance(character)).first;
+                width += known->second;
+            }
+        }
+        return width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 256> m_latin1;
+    std::unordered_map<char16_t, int> m_others;
+};
 
 // Thrown through a forecast that is asked to stop.
 struct ForecastStopped
@@ -487,7 +538,10 @@ void TfrmMain::disposeOf(std::vector<FileRow> rows)
 {
     // Freeing 100,000 rows takes tens of milliseconds: another thread does it
     // once the reading threads are done, while this one shows the new rows.
-    m_disposal = std::jthread([rows = std::move(rows)]() mutable { rows.clear(); });
+    m_disposal = std::jthread([rows = std::move(rows)]() mutable {
+        GiveWayToTheWindow();
+        rows.clear();
+    });
 }
 
 void TfrmMain::setActionsEnabled(bool enabled)
@@ -525,6 +579,7 @@ void TfrmMain::startForecast()
     std::shared_ptr<ForecastFolders> folders = listFolders ? nullptr : m_folders;
     m_forecast = std::jthread([this, generation, folders = std::move(folders), workDir = m_workDir,
                                selected = selectedRows(), &rows = m_model.rows()](std::stop_token stop) mutable {
+        GiveWayToTheWindow();
         QString error;
         try {
             if (!folders)
@@ -612,21 +667,17 @@ void TfrmMain::fitColumnsToContents(bool destinationOnly)
         QStyleOptionViewItem styled = option;
         // A destination may be set in bold.
         styled.font.setBold(column == CatalogueModel::DestinationColumn);
-        // The delegate lays each text out, tens of microseconds: the widest
-        // of the candidates is found by the font's advances, and the
-        // delegate measures that one.
-        const QFontMetrics metrics(styled.font);
-        int widest = -1;
-        int widestAdvance = -1;
-        for (int row : LongestTexts(m_model, column, FitCandidates)) {
-            const int advance = metrics.horizontalAdvance(m_model.index(row, column).data().toString());
-            if (advance > widestAdvance) {
-                widestAdvance = advance;
-                widest = row;
-            }
-        }
-        if (widest >= 0)
-            width = std::max(width, delegate->sizeHint(styled, m_model.index(widest, column)).width());
+        // Laying a text out takes tens of microseconds: the candidates are
+        // ranked by the sum of their characters' advances, and the delegate
+        // measures the first few.
+        CharacterAdvances advances(styled.font);
+        std::vector<std::pair<int, int>> ranked; // estimated width, row
+        for (int row : LongestTexts(m_model, column, FitCandidates))
+            ranked.emplace_back(advances.of(m_model.index(row, column).data().toString()), row);
+        const auto measured = ranked.begin() + std::ptrdiff_t(std::min(ranked.size(), FitMeasured));
+        std::partial_sort(ranked.begin(), measured, ranked.end(), std::greater<>());
+        for (auto candidate = ranked.begin(); candidate != measured; ++candidate)
+            width = std::max(width, delegate->sizeHint(styled, m_model.index(candidate->second, column)).width());
     }
     // The destination stays in view: names wider than the list give up
     // width, the two name columns in proportion to their excess over their

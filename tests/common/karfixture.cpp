@@ -1,5 +1,7 @@
 #include "tests/common/karfixture.h"
 
+#include "core/uniquefd.h"
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
@@ -77,15 +79,14 @@ bool WriteFileAt(int dirFd, const std::string &name, const QByteArray &bytes)
 QByteArray ReadFile(const std::string &dir, const std::string &rawName)
 {
     const std::string path = dir + "/" + rawName;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return {};
     QByteArray bytes("");
     char buffer[65536];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+    while ((got = ::read(fd.get(), buffer, sizeof buffer)) > 0)
         bytes.append(buffer, got);
-    ::close(fd);
     return bytes;
 }
 

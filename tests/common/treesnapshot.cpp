@@ -1,5 +1,7 @@
 #include "tests/common/treesnapshot.h"
 
+#include "core/uniquefd.h"
+
 #include <QCryptographicHash>
 
 #include <dirent.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -21,24 +24,22 @@ QByteArray HashOf(int dirFd, const char *name, const struct stat &st)
             hash.addData(QByteArrayView(target.data(), got));
         return hash.result();
     }
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd)
         return {};
     std::array<char, 65536> buffer;
     ssize_t got;
-    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+    while ((got = ::read(fd.get(), buffer.data(), buffer.size())) > 0)
         hash.addData(QByteArrayView(buffer.data(), got));
-    ::close(fd);
     return hash.result();
 }
 
-void Walk(int dirFd, const std::string &prefix, TreeSnapshot &snapshot)
+void Walk(UniqueFd dirFd, const std::string &prefix, TreeSnapshot &snapshot)
 {
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
+    DIR *dir = ::fdopendir(dirFd.get());
+    if (!dir)
         return;
-    }
+    dirFd.release(); // the listing owns it now
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name(entry->d_name);
         if (name == "." || name == "..")
@@ -53,9 +54,9 @@ void Walk(int dirFd, const std::string &prefix, TreeSnapshot &snapshot)
         e.links = st.st_nlink;
         e.size = st.st_size;
         if (S_ISDIR(st.st_mode)) {
-            const int sub = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0)
-                Walk(sub, path + "/", snapshot);
+            UniqueFd sub(::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub)
+                Walk(std::move(sub), path + "/", snapshot);
         } else {
             e.sha256 = HashOf(::dirfd(dir), name.c_str(), st);
         }
@@ -78,9 +79,9 @@ bool SameContents(const TreeEntry &a, const TreeEntry &b)
 TreeSnapshot TakeSnapshot(const std::string &root)
 {
     TreeSnapshot snapshot;
-    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        Walk(fd, "", snapshot);
+    UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        Walk(std::move(fd), "", snapshot);
     return snapshot;
 }
 

@@ -152,7 +152,7 @@ int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending)
     return descending ? -result : result;
 }
 
-const QByteArray &RowSortKey(const FileRow &row, int column)
+const QByteArray &RowSortKey(FileRow &row, int column)
 {
     if (column == 0) {
         if (row.FileNameKey.isEmpty())
@@ -201,10 +201,10 @@ private:
     std::size_t m_reported = 0;
 };
 
-std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column, Steps &steps)
+std::vector<FileRow *> StaleRows(std::vector<FileRow> &rows, int column, Steps &steps)
 {
-    std::vector<const FileRow *> stale;
-    for (const FileRow &row : rows) {
+    std::vector<FileRow *> stale;
+    for (FileRow &row : rows) {
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
         steps.add();
@@ -212,11 +212,13 @@ std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int col
     return stale;
 }
 
-// Makes the keys, counting them in steps on the calling thread.
-void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &steps)
+// Makes the keys, counting them in steps on the calling thread. Each thread
+// writes only the rows of the claims it took, and no two claims share a row:
+// the rows need no lock.
+void MakeKeys(const std::vector<FileRow *> &stale, int column, Steps &steps)
 {
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
-        for (const FileRow *row : stale) {
+        for (FileRow *row : stale) {
             RowSortKey(*row, column);
             steps.add();
         }
@@ -245,7 +247,7 @@ void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &step
 
 } // namespace
 
-void FillSortKeys(const std::vector<FileRow> &rows, int column)
+void FillSortKeys(std::vector<FileRow> &rows, int column)
 {
     if (column != 0 && column != 1)
         return;
@@ -324,9 +326,9 @@ std::size_t SortedItemsSteps(std::size_t rows)
 }
 
 // The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
+std::vector<SortItem> SortedItems(std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
 {
-    const std::vector<const FileRow *> stale = StaleRows(rows, column, steps);
+    const std::vector<FileRow *> stale = StaleRows(rows, column, steps);
     MakeKeys(stale, column, steps);
     steps.add(rows.size() - stale.size()); // the keys that were fresh
 
@@ -399,7 +401,7 @@ void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressS
     steps.report();
 }
 
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress)
+std::vector<int> SortRanks(std::vector<FileRow> &rows, int column, ProgressSink *progress)
 {
     std::vector<int> ranks(rows.size());
     if (column != 0 && column != 1)

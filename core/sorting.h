@@ -40,10 +40,10 @@ private:
 int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending = false);
 
 // Fills the row's collation key for the column unless it is still valid.
-const QByteArray &RowSortKey(const FileRow &row, int column);
+const QByteArray &RowSortKey(FileRow &row, int column);
 // Makes the column's missing or stale keys, on several threads when there
 // are many.
-void FillSortKeys(const std::vector<FileRow> &rows, int column);
+void FillSortKeys(std::vector<FileRow> &rows, int column);
 
 // The sorts below work in steps of a few milliseconds and report each one to
 // progress (its maximum is theirs to set): a window keeps repainting while a
@@ -57,6 +57,6 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Progr
 // Each row's place in the column's ascending order, equal texts sharing the
 // first place of their run: as long as no text of the column changes, the
 // ranks order the rows exactly as the keys do, without comparing anything.
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress = nullptr);
+std::vector<int> SortRanks(std::vector<FileRow> &rows, int column, ProgressSink *progress = nullptr);
 // The stable order (new position -> old index) that the ranks give.
 std::vector<int> OrderByRanks(const std::vector<int> &ranks, bool descending);

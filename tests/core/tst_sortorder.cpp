@@ -25,7 +25,7 @@ const QStringList OddTexts{
 };
 
 // The strcmp order of the key bytes must be CompareRows' order.
-bool KeysAgree(const FileRow &a, const FileRow &b, int column)
+bool KeysAgree(FileRow &a, FileRow &b, int column)
 {
     const int byKeys = Sign(std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData()));
     return byKeys == Sign(CompareRows(a, b, column));
@@ -60,7 +60,7 @@ void TestSortOrder::keysAgreeWithCompareRows()
 {
     for (const QString &a : OddTexts) {
         for (const QString &b : OddTexts) {
-            const FileRow ra = Row(a, a), rb = Row(b, b);
+            FileRow ra = Row(a, a), rb = Row(b, b);
             QVERIFY2(KeysAgree(ra, rb, 0) && KeysAgree(ra, rb, 1), qPrintable(a + u'|' + b));
         }
     }
@@ -155,8 +155,10 @@ void TestSortOrder::longSortsAreStableAndReport()
     // The keys' order is CompareRows' order (keysAgreeWithCompareRows), and
     // much quicker to sort a few hundred thousand rows by.
     std::vector<FileRow> expected = rows;
+    FillSortKeys(expected, column);
+    const auto key = [column](const FileRow &row) { return column == 0 ? row.FileNameKey : row.FinalNameKey; };
     std::stable_sort(expected.begin(), expected.end(), [&](const FileRow &a, const FileRow &b) {
-        const int order = std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData());
+        const int order = std::strcmp(key(a).constData(), key(b).constData());
         return descending ? order > 0 : order < 0;
     });
 

@@ -28,11 +28,6 @@ constexpr std::size_t SortPiece = 65536;
 // two progress reports: a few milliseconds of work at most.
 constexpr std::size_t StepsPerReport = 4096;
 
-const QString &ColumnText(const FileRow &row, int column)
-{
-    return column == 0 ? row.FileName : row.FinalName;
-}
-
 bool SameText(const QString &a, const QString &b)
 {
     // An untouched name still shares its data with the copy the key was
@@ -40,9 +35,9 @@ bool SameText(const QString &a, const QString &b)
     return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
 }
 
-bool KeyIsFresh(const FileRow &row, int column)
+bool KeyIsFresh(const FileRow &row, Column column)
 {
-    if (column == 0)
+    if (column == Column::FileName)
         return !row.FileNameKey.isEmpty(); // FileName never changes once the row is made.
     return !row.FinalNameKey.isEmpty() && SameText(row.FinalNameKeyText, row.FinalName);
 }
@@ -144,22 +139,22 @@ QByteArray RowCollation::sortKey(const QString &text) const
     return key;
 }
 
-int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending)
+int CompareRows(const FileRow &a, const FileRow &b, Column column, bool descending)
 {
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return 0;
-    const int result = RowCollation::forThisThread().compare(ColumnText(a, column), ColumnText(b, column));
+    const int result = RowCollation::forThisThread().compare(NameColumnText(a, column), NameColumnText(b, column));
     return descending ? -result : result;
 }
 
-const QByteArray &RowSortKey(FileRow &row, int column)
+const QByteArray &RowSortKey(FileRow &row, Column column)
 {
-    if (column == 0) {
+    if (column == Column::FileName) {
         if (row.FileNameKey.isEmpty())
             row.FileNameKey = RowCollation::forThisThread().sortKey(row.FileName);
         return row.FileNameKey;
     }
-    if (!KeyIsFresh(row, 1)) {
+    if (!KeyIsFresh(row, Column::FinalName)) {
         row.FinalNameKey = RowCollation::forThisThread().sortKey(row.FinalName);
         row.FinalNameKeyText = row.FinalName;
     }
@@ -201,7 +196,7 @@ private:
     std::size_t m_reported = 0;
 };
 
-std::vector<FileRow *> StaleRows(std::vector<FileRow> &rows, int column, Steps &steps)
+std::vector<FileRow *> StaleRows(std::vector<FileRow> &rows, Column column, Steps &steps)
 {
     std::vector<FileRow *> stale;
     for (FileRow &row : rows) {
@@ -215,7 +210,7 @@ std::vector<FileRow *> StaleRows(std::vector<FileRow> &rows, int column, Steps &
 // Makes the keys, counting them in steps on the calling thread. Each thread
 // writes only the rows of the claims it took, and no two claims share a row:
 // the rows need no lock.
-void MakeKeys(const std::vector<FileRow *> &stale, int column, Steps &steps)
+void MakeKeys(const std::vector<FileRow *> &stale, Column column, Steps &steps)
 {
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
         for (FileRow *row : stale) {
@@ -247,9 +242,9 @@ void MakeKeys(const std::vector<FileRow *> &stale, int column, Steps &steps)
 
 } // namespace
 
-void FillSortKeys(std::vector<FileRow> &rows, int column)
+void FillSortKeys(std::vector<FileRow> &rows, Column column)
 {
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return;
     Steps steps(nullptr, 0);
     MakeKeys(StaleRows(rows, column, steps), column, steps);
@@ -326,7 +321,7 @@ std::size_t SortedItemsSteps(std::size_t rows)
 }
 
 // The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
+std::vector<SortItem> SortedItems(std::vector<FileRow> &rows, Column column, bool descending, Steps &steps)
 {
     const std::vector<FileRow *> stale = StaleRows(rows, column, steps);
     MakeKeys(stale, column, steps);
@@ -336,7 +331,7 @@ std::vector<SortItem> SortedItems(std::vector<FileRow> &rows, int column, bool d
     items.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Every key is made: read them without looking again.
-        const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
+        const QByteArray &key = column == Column::FileName ? rows[i].FileNameKey : rows[i].FinalNameKey;
         items.push_back({KeyPrefix(key), key.constData(), int(i)});
         steps.add();
     }
@@ -386,9 +381,9 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Progr
     steps.report();
 }
 
-void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
+void SortRows(std::vector<FileRow> &rows, Column column, bool descending, ProgressSink *progress)
 {
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return;
     Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
     std::vector<int> order(rows.size());
@@ -401,10 +396,10 @@ void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressS
     steps.report();
 }
 
-std::vector<int> SortRanks(std::vector<FileRow> &rows, int column, ProgressSink *progress)
+std::vector<int> SortRanks(std::vector<FileRow> &rows, Column column, ProgressSink *progress)
 {
     std::vector<int> ranks(rows.size());
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return ranks;
     Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
     const std::vector<SortItem> items = SortedItems(rows, column, false, steps);

@@ -1,5 +1,6 @@
 #include "core/cataloguemodel.h"
 
+#include "core/collation.h"
 #include "core/progress.h"
 #include "core/sorting.h"
 

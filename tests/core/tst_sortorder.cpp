@@ -1,4 +1,5 @@
 #include "core/cataloguemodel.h"
+#include "core/collation.h"
 #include "tests/core/recordingprogress.h"
 #include "core/sorting.h"
 #include "tests/core/textrows.h"

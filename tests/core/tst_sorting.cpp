@@ -69,7 +69,8 @@ void TestSorting::keysAgreeWithCompare()
         rows.push_back(Row(name, name));
     SortRows(rows, Column::FinalName, false);
     for (std::size_t i = 1; i < rows.size(); ++i)
-        QVERIFY2(CompareRows(rows[i - 1], rows[i], Column::FinalName) <= 0, qPrintable(rows[i - 1].FinalName + " / " + rows[i].FinalName));
+        QVERIFY2(CompareRows(rows[i - 1], rows[i], Column::FinalName) <= 0,
+                 qPrintable(rows[i - 1].FinalName + " / " + rows[i].FinalName));
 }
 
 void TestSorting::columnClicksAlternatePerColumn()
@@ -141,7 +142,8 @@ void TestSorting::destinationColumnSorts()
     // the list's order.
     model.columnClick(Column::Destination);
     QCOMPARE(Texts(model, Column::FileName), QStringList({"d.kar", "e.kar", "a.kar", "c.kar", "b.kar", "f.kar"}));
-    QCOMPARE(Texts(model, Column::Destination), QStringList({"TailleDifferente", "reste", "final", "final", "doublon", "doublon"}));
+    QCOMPARE(Texts(model, Column::Destination),
+             QStringList({"TailleDifferente", "reste", "final", "final", "doublon", "doublon"}));
     QCOMPARE(model.ColumnDescending, (std::array<bool, 3>{false, false, true}));
     model.columnClick(Column::Destination);
     QCOMPARE(Texts(model, Column::FileName), QStringList({"b.kar", "f.kar", "a.kar", "c.kar", "e.kar", "d.kar"}));
@@ -149,10 +151,11 @@ void TestSorting::destinationColumnSorts()
     // The forecast follows its rows through a sort by another column, whose
     // flag the Destination clicks left alone: its first click is descending.
     model.columnClick(Column::FinalName);
-    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello", "Adele - Hello",
-                                            "ABBA - SOS", "ABBA - SOS"}));
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello",
+                                                          "Adele - Hello", "ABBA - SOS", "ABBA - SOS"}));
     QCOMPARE(Texts(model, Column::FileName), QStringList({"e.kar", "b.kar", "a.kar", "d.kar", "f.kar", "c.kar"}));
-    QCOMPARE(Texts(model, Column::Destination), QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
+    QCOMPARE(Texts(model, Column::Destination),
+             QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
     QCOMPARE(model.index(3, 0).data(CatalogueModel::DestinationRole).toInt(), int(T));
 
     // A new scan's rows have no forecast until one is set.

@@ -62,7 +62,8 @@ void TestSortOrder::keysAgreeWithCompareRows()
     for (const QString &a : OddTexts) {
         for (const QString &b : OddTexts) {
             FileRow ra = Row(a, a), rb = Row(b, b);
-            QVERIFY2(KeysAgree(ra, rb, Column::FileName) && KeysAgree(ra, rb, Column::FinalName), qPrintable(a + u'|' + b));
+            QVERIFY2(KeysAgree(ra, rb, Column::FileName) && KeysAgree(ra, rb, Column::FinalName),
+                     qPrintable(a + u'|' + b));
         }
     }
 }
@@ -157,7 +158,9 @@ void TestSortOrder::longSortsAreStableAndReport()
     // much quicker to sort a few hundred thousand rows by.
     std::vector<FileRow> expected = rows;
     FillSortKeys(expected, column);
-    const auto key = [column](const FileRow &row) { return column == Column::FileName ? row.FileNameKey : row.FinalNameKey; };
+    const auto key = [column](const FileRow &row) {
+        return column == Column::FileName ? row.FileNameKey : row.FinalNameKey;
+    };
     std::stable_sort(expected.begin(), expected.end(), [&](const FileRow &a, const FileRow &b) {
         const int order = std::strcmp(key(a).constData(), key(b).constData());
         return descending ? order > 0 : order < 0;

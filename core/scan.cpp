@@ -121,7 +121,7 @@ FileRow MakeRow(Entry &entry, const EligibleHead &head)
     row.Dev = head.dev;
     row.Ino = head.ino;
     row.MtimeNs = head.mtimeNs;
-    RowSortKey(row, 0);
+    RowSortKey(row, Column::FileName);
     return row;
 }
 
@@ -277,7 +277,7 @@ std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed,
     std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, readingProgress)
                                          : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, readingProgress, reading);
 
-    SortRows(rows, 0, false, progress ? &sortingPart : nullptr);
+    SortRows(rows, Column::FileName, false, progress ? &sortingPart : nullptr);
     if (progress)
         progress->setPosition(0);
     return rows;

@@ -114,7 +114,7 @@ QIcon HelpIcon()
 // rows' order, keeping the longest so far in a heap: a million rows take a
 // few milliseconds, where sorting their indexes by length strays all over
 // memory.
-std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size_t count)
+std::vector<int> LongestTexts(const CatalogueModel &model, Column column, std::size_t count)
 {
     const std::vector<FileRow> &rows = model.rows();
     const std::vector<Destination> &destinations = model.destinations();
@@ -124,9 +124,9 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
                                           Destination::Stayed})
         destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
     const auto length = [&](std::size_t row) -> qsizetype {
-        if (column == CatalogueModel::DestinationColumn)
+        if (column == Column::Destination)
             return row < destinations.size() ? destinationLengths[std::size_t(destinations[row])] : 0;
-        return (column == 0 ? rows[row].FileName : rows[row].FinalName).size();
+        return NameColumnText(rows[row], column).size();
     };
     struct Candidate
     {
@@ -462,15 +462,16 @@ void TfrmMain::fitColumnsToContents()
     const int columns = m_model.columnCount();
     std::vector<int> widths(std::size_t(columns), 0);
     std::vector<int> least(std::size_t(columns), 0);
-    for (int column = 0; column < columns; ++column) {
+    for (const Column column : AllColumns) {
+        const int section = CatalogueModel::sectionOf(column);
         // The heading stays readable even over short names.
-        int &width = widths[std::size_t(column)];
-        width = least[std::size_t(column)] = header->sectionSizeHint(column);
+        int &width = widths[std::size_t(section)];
+        width = least[std::size_t(section)] = header->sectionSizeHint(section);
         for (int row : LongestTexts(m_model, column, FitCandidates)) {
             QStyleOptionViewItem bold = option;
             // A destination may be set in bold.
-            bold.font.setBold(column == CatalogueModel::DestinationColumn);
-            width = std::max(width, delegate->sizeHint(bold, m_model.index(row, column)).width());
+            bold.font.setBold(column == Column::Destination);
+            width = std::max(width, delegate->sizeHint(bold, m_model.index(row, section)).width());
         }
     }
     // The destination stays in view: names wider than the list give up
@@ -633,12 +634,15 @@ void TfrmMain::undoLastRename()
     });
 }
 
-void TfrmMain::lvListeColumnClick(int column)
+void TfrmMain::lvListeColumnClick(int section)
 {
+    const std::optional<Column> column = CatalogueModel::columnAt(section);
+    if (!column)
+        return;
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         // A million rows take a second or two to sort: the bar moves meanwhile.
-        m_model.columnClick(column, m_progress.get());
+        m_model.columnClick(*column, m_progress.get());
         m_progress->setPosition(0);
         // A run takes its rows in the list's order: which of two rows of the
         // same name reaches "final" first may have changed.

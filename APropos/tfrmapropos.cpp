@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char *ContactAddress = "tunabel@example.org";
 
-// The design's heights in pixels (13, 15, 18) as em sizes for the Linux sans
-// fonts, whose line is about 1.17 em high.
+// The form's texts were laid out for lines 13, 15 and 18 px high; these are
+// em sizes giving the Linux sans fonts, whose line is about 1.17 em high,
+// the same heights.
 QFont DesignFont(const QFont &base, int em, bool bold = false, bool italic = false, bool underline = false)
 {
     QFont font = base;

@@ -10,8 +10,9 @@ TfrmAide::TfrmAide(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmAide>())
 {
     ui->setupUi(this);
-    // The design's 13-px-high "MS Sans Serif": an 11-px em gives the Linux
-    // sans fonts a line about 13 px high. The group boxes' captions are bold,
+    // The form's text was drawn in a 13-px-high "MS Sans Serif" (the form's
+    // sizes are laid out for it): an 11-px em gives the Linux sans fonts a
+    // line about 13 px high. The group boxes' captions are bold,
     // their labels plain.
     QFont designFont = font();
     designFont.setPixelSize(11);

@@ -20,11 +20,11 @@ std::vector<FileRow> MakeRows(int count)
     return rows;
 }
 
-std::vector<std::string> ColumnTexts(const std::vector<FileRow> &rows, int column)
+std::vector<std::string> ColumnTexts(const std::vector<FileRow> &rows, Column column)
 {
     std::vector<std::string> texts;
     texts.reserve(rows.size());
     for (const FileRow &row : rows)
-        texts.push_back((column == 0 ? row.FileName : row.FinalName).toStdString());
+        texts.push_back(NameColumnText(row, column).toStdString());
     return texts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/column.h"
 #include "core/filerow.h"
 #include "core/progress.h"
 
@@ -11,7 +12,7 @@
 std::vector<FileRow> MakeRows(int count);
 
 // The column's texts in the rows' order, as UTF-8 strings.
-std::vector<std::string> ColumnTexts(const std::vector<FileRow> &rows, int column);
+std::vector<std::string> ColumnTexts(const std::vector<FileRow> &rows, Column column);
 
 // The window's sink does little more than store the numbers.
 class CountingSink : public ProgressSink

@@ -1,9 +1,9 @@
 #include "bench/fixtures.h"
 
+#include "tests/common/karfixture.h"
+
 #include <QString>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -59,21 +59,11 @@ std::string ToWindows1252(const std::string &utf8)
     return bytes;
 }
 
-void AppendTextEvent(std::string &out, const std::string &text)
+// The folders are made afresh: a name already there is a fault.
+void WriteFile(const std::string &folder, const std::string &name, const QByteArray &bytes)
 {
-    out += '\0';
-    out += char(0xFF);
-    out += char(0x01);
-    out += char(text.size());
-    out += text;
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
-        throw std::runtime_error("cannot write " + path);
-    ::close(fd);
+    if (!KarFixture::WriteFile(folder, name, bytes))
+        throw std::runtime_error("cannot write " + folder + name);
 }
 
 } // namespace
@@ -116,18 +106,20 @@ std::vector<SongName> MakeSongNames(int count, bool uniqueTags)
     return songs;
 }
 
-std::string KaraokeFileBytes(const SongName &song, unsigned seed, SongSize songSize)
+QByteArray KaraokeFileBytes(const SongName &song, unsigned seed, SongSize songSize)
 {
-    std::string bytes("MThd\0\0\0\6\0\1\0\2\0\x60", 14);
-    bytes += std::string("MTrk\0\0\0\0", 8);
-    AppendTextEvent(bytes, "@KMIDI KARAOKE FILE");
-    AppendTextEvent(bytes, "@V0100");
-    AppendTextEvent(bytes, "@T" + song.Title);
+    using KarFixture::TextEvent;
+    // Two tracks, the first declaring a length of 0: the tags are looked for
+    // in the head's bytes, not by walking the tracks.
+    QByteArray bytes = KarFixture::MidiHead(2, 0);
+    bytes += TextEvent("@KMIDI KARAOKE FILE");
+    bytes += TextEvent("@V0100");
+    bytes += TextEvent("@T" + QByteArray::fromStdString(song.Title));
     // One song in fifty has no performer tag.
     if (seed % 50 != 7)
-        AppendTextEvent(bytes, "@T" + song.Performer);
+        bytes += TextEvent("@T" + QByteArray::fromStdString(song.Performer));
     std::mt19937 random(seed);
-    const std::size_t size = (songSize == SongSize::Full ? 29 : 3) * 1024 + random() % 2048;
+    const qsizetype size = qsizetype((songSize == SongSize::Full ? 29 : 3) * 1024 + random() % 2048);
     while (bytes.size() < size) {
         bytes += char(random() % 0x60);
         bytes += char(0x90);
@@ -141,10 +133,10 @@ void WriteSongs(const std::string &folder, const std::vector<SongName> &songs, b
 {
     unsigned seed = 0;
     for (const SongName &song : songs) {
-        std::string bytes = KaraokeFileBytes(song, seed++);
+        QByteArray bytes = KaraokeFileBytes(song, seed++);
         if (small)
             bytes.resize(512);
-        WriteFile(folder + song.FileName, bytes);
+        WriteFile(folder, song.FileName, bytes);
     }
 }
 
@@ -160,7 +152,7 @@ std::string Collection(int count, SongSize size)
     std::filesystem::create_directories(folder);
     unsigned seed = 0;
     for (const SongName &song : MakeSongNames(count))
-        WriteFile(folder + song.FileName, KaraokeFileBytes(song, seed++, size));
-    WriteFile(done, "");
+        WriteFile(folder, song.FileName, KaraokeFileBytes(song, seed++, size));
+    WriteFile(folder, ".complete", {});
     return folder;
 }

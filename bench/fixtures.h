@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ enum class SongSize { Full, Small };
 
 // The bytes of a karaoke file: a MIDI header, the "@KMIDI KARAOKE FILE"
 // text, two "@T" texts, then note events up to the size.
-std::string KaraokeFileBytes(const SongName &song, unsigned seed, SongSize size = SongSize::Full);
+QByteArray KaraokeFileBytes(const SongName &song, unsigned seed, SongSize size = SongSize::Full);
 
 // A folder (WorkDir form, ending with "/") holding count karaoke files,
 // made on first use: "collection-N", or "small-collection-N" for small files.

@@ -10,7 +10,7 @@ constexpr int SortRows = 100000;
 
 // The floor sorts the same texts, in the order the model holds them before
 // the click.
-void SortFloor(RatioClock &clock, const CatalogueModel &model, int column)
+void SortFloor(RatioClock &clock, const CatalogueModel &model, Column column)
 {
     std::vector<std::string> texts = ColumnTexts(model.rows(), column);
     clock.floor([&] { FloorSort(texts); });
@@ -22,14 +22,14 @@ void BM_SortRepeatedClick(benchmark::State &state)
 {
     CatalogueModel model;
     model.setRows(MakeRows(SortRows));
-    model.columnClick(0);
-    model.columnClick(1);
+    model.columnClick(Column::FileName);
+    model.columnClick(Column::FinalName);
     RatioClock clock;
-    int column = 0;
+    Column column = Column::FileName;
     for (auto _ : state) {
         SortFloor(clock, model, column);
         clock.endIteration(state, clock.project([&] { model.columnClick(column); }));
-        column = 1 - column;
+        column = column == Column::FileName ? Column::FinalName : Column::FileName;
     }
     clock.report(state);
 }
@@ -39,12 +39,12 @@ void BM_SortFirstClick(benchmark::State &state)
 {
     CatalogueModel model;
     model.setRows(MakeRows(SortRows));
-    model.columnClick(1);
+    model.columnClick(Column::FinalName);
     RatioClock clock;
     for (auto _ : state) {
         model.editFinalNames([](std::vector<FileRow> &rows) { SwapArtistTitle(rows, {}); });
-        SortFloor(clock, model, 1);
-        clock.endIteration(state, clock.project([&] { model.columnClick(1); }));
+        SortFloor(clock, model, Column::FinalName);
+        clock.endIteration(state, clock.project([&] { model.columnClick(Column::FinalName); }));
     }
     clock.report(state);
 }

@@ -1,13 +1,27 @@
 #include "core/cataloguemodel.h"
 
+#include "core/collation.h"
 #include "core/progress.h"
 #include "core/sorting.h"
 
 #include <algorithm>
+#include <array>
 
 CatalogueModel::CatalogueModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+}
+
+std::optional<Column> CatalogueModel::columnAt(int section)
+{
+    if (section < 0 || section >= int(AllColumns.size()))
+        return std::nullopt;
+    return AllColumns[std::size_t(section)];
+}
+
+int CatalogueModel::sectionOf(Column column)
+{
+    return int(column);
 }
 
 int CatalogueModel::rowCount(const QModelIndex &parent) const
@@ -17,7 +31,7 @@ int CatalogueModel::rowCount(const QModelIndex &parent) const
 
 int CatalogueModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : int(AllColumns.size());
 }
 
 QVariant CatalogueModel::data(const QModelIndex &index, int role) const
@@ -30,11 +44,10 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
         return forecast ? QVariant(int(m_destinations[at])) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    switch (index.column()) {
-    case 0: return m_rows[at].FileName;
-    case 1: return m_rows[at].FinalName;
-    default: return forecast ? destinationText(m_destinations[at]) : QVariant();
-    }
+    const Column column = *columnAt(index.column());
+    if (column == Column::Destination)
+        return forecast ? destinationText(m_destinations[at]) : QVariant();
+    return NameColumnText(m_rows[at], column);
 }
 
 QString CatalogueModel::destinationText(Destination destination)
@@ -49,28 +62,30 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
+    const std::optional<Column> column = columnAt(section);
+    if (!column)
+        return {};
+    switch (*column) {
     // "Intital" is the program's own heading, kept as it has always read.
-    case 0: return tr("Fichier Intital");
-    case 1: return tr("Nom Final");
-    case DestinationColumn: return tr("Destination");
-    default: return {};
+    case Column::FileName: return tr("Fichier Intital");
+    case Column::FinalName: return tr("Nom Final");
+    case Column::Destination: return tr("Destination");
     }
+    return {};
 }
 
 void CatalogueModel::sort(int column, Qt::SortOrder order)
 {
-    sortColumn(column, order == Qt::DescendingOrder, nullptr);
+    if (const std::optional<Column> sorted = columnAt(column))
+        sortColumn(*sorted, order == Qt::DescendingOrder, nullptr);
 }
 
-void CatalogueModel::sortColumn(int column, bool descending, ProgressSink *progress)
+void CatalogueModel::sortColumn(Column column, bool descending, ProgressSink *progress)
 {
-    if (column == DestinationColumn) {
+    if (column == Column::Destination) {
         reorder(OrderByRanks(destinationRanks(), descending), progress);
         return;
     }
-    if (column != 0 && column != 1)
-        return;
     // Ranking, when the ranks are stale, takes about three times as long as
     // placing the rows.
     constexpr int Scale = 1 << 20;
@@ -78,7 +93,7 @@ void CatalogueModel::sortColumn(int column, bool descending, ProgressSink *progr
         progress->setMaximum(Scale);
     ProgressPart ranking(progress, 0, Scale / 4 * 3);
     ProgressPart placing(progress, Scale / 4 * 3, Scale);
-    std::vector<int> &ranks = m_ranks[std::size_t(column)];
+    std::vector<int> &ranks = m_ranks[column];
     if (ranks.size() != m_rows.size())
         ranks = SortRanks(m_rows, column, progress ? &ranking : nullptr);
     reorder(OrderByRanks(ranks, descending), progress ? &placing : nullptr);
@@ -111,8 +126,8 @@ void CatalogueModel::setFinalName(int row, const QString &finalName)
     if (row < 0 || row >= int(m_rows.size()))
         return;
     m_rows[std::size_t(row)].FinalName = finalName;
-    m_ranks[1].clear();
-    const QModelIndex changed = index(row, 1);
+    m_ranks[Column::FinalName].clear();
+    const QModelIndex changed = index(row, sectionOf(Column::FinalName));
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
@@ -126,25 +141,24 @@ void CatalogueModel::setDestinations(std::vector<Destination> destinations)
     if (m_rows.empty())
         return;
     // The role colours the whole row.
-    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, DestinationColumn),
+    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1),
                      {Qt::DisplayRole, Qt::ToolTipRole, DestinationRole});
 }
 
-void CatalogueModel::columnClick(int column, ProgressSink *progress)
+void CatalogueModel::columnClick(Column column, ProgressSink *progress)
 {
-    if (column < 0 || column >= int(ColumnDescending.size()))
-        return;
-    bool &descending = ColumnDescending[std::size_t(column)];
+    bool &descending = ColumnDescending[column];
     descending = !descending;
     sortColumn(column, descending, progress);
 }
 
 void CatalogueModel::finalNamesChanged()
 {
-    m_ranks[1].clear();
+    m_ranks[Column::FinalName].clear();
     if (m_rows.empty())
         return;
-    emit dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 1), {Qt::DisplayRole, Qt::ToolTipRole});
+    const int section = sectionOf(Column::FinalName);
+    emit dataChanged(index(0, section), index(int(m_rows.size()) - 1, section), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void CatalogueModel::reorder(const std::vector<int> &order, ProgressSink *progress)

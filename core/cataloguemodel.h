@@ -1,31 +1,35 @@
 #pragma once
 
+#include "core/column.h"
 #include "core/filerow.h"
 #include "core/rename.h"
 
 #include <QAbstractTableModel>
 
-#include <array>
+#include <optional>
 #include <vector>
 
 class ProgressSink;
 
-// The catalogue: the one store of the rows the list shows. Column 0 is
-// "Fichier Intital" (FileName), column 1 "Nom Final" (FinalName), column 2
-// "Destination" (where a renaming run would send the file now). The
-// heading's spelling is the program's own since its first version: keep it.
+// The catalogue: the one store of the rows the list shows, one Qt section
+// per Column, in order. The heading "Fichier Intital"'s spelling is the
+// program's own since its first version: keep it.
 class CatalogueModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    static constexpr int DestinationColumn = 2;
     // Every cell of a row answers with the row's Destination (as an int), or
     // nothing before a forecast, so that a view can make the rows that would
     // not reach "final" stand out: the model itself draws nothing.
     static constexpr int DestinationRole = Qt::UserRole + 1;
 
     explicit CatalogueModel(QObject *parent = nullptr);
+
+    // Qt's section numbers and the columns: the one place where they meet.
+    // Nothing for a section past the last column.
+    static std::optional<Column> columnAt(int section);
+    static int sectionOf(Column column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -56,21 +60,21 @@ public:
 
     // One flag per column, flipped by each click on its header; they survive
     // a scan.
-    std::array<bool, 3> ColumnDescending{false, false, false};
+    PerColumn<bool> ColumnDescending{};
     // A click on a column header: flips that column's flag and sorts by it,
     // reporting its steps to progress.
-    void columnClick(int column, ProgressSink *progress = nullptr);
+    void columnClick(Column column, ProgressSink *progress = nullptr);
 
 private:
-    void sortColumn(int column, bool descending, ProgressSink *progress);
+    void sortColumn(Column column, bool descending, ProgressSink *progress);
     void finalNamesChanged();
     void reorder(const std::vector<int> &order, ProgressSink *progress);
     std::vector<int> destinationRanks() const;
 
     std::vector<FileRow> m_rows;
     std::vector<Destination> m_destinations;
-    // Per column, each row's rank in the column's order (SortRanks), kept in
-    // step with the rows until a text of the column changes; empty when
-    // stale. A repeated click then sorts by counting, collating nothing.
-    std::array<std::vector<int>, 2> m_ranks;
+    // Per name column, each row's rank in the column's order (SortRanks),
+    // kept in step with the rows until a text of the column changes; empty
+    // when stale. A repeated click then sorts by counting, collating nothing.
+    PerColumn<std::vector<int>> m_ranks;
 };

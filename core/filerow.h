@@ -31,10 +31,11 @@ struct FileRow
 
     // Collation keys (RowCollation), kept until the text they were made from
     // changes, so that a click on a column header does not collate 100,000
-    // names again. Empty until made.
-    mutable QByteArray FileNameKey;
-    mutable QByteArray FinalNameKey;
-    mutable QString FinalNameKeyText;
+    // names again. Empty until made; only the sort's key functions write
+    // them (RowSortKey, FillSortKeys).
+    QByteArray FileNameKey;
+    QByteArray FinalNameKey;
+    QString FinalNameKeyText;
 };
 
 // WorkDir: the folder being worked on, as raw bytes, always ending with "/".

@@ -1,8 +1,7 @@
 #include "core/journal.h"
 
 #include "core/errortext.h"
-
-#include "core/rename.h"
+#include "core/folders.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -229,7 +228,7 @@ FileIdentity IdentityOf(const struct stat &st)
 }
 
 RunJournal::RunJournal(const std::string &workDir)
-    : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_work(OpenWorkDir(workDir))
     , m_runId(NewRunId())
 {
     if (!m_work) {
@@ -391,7 +390,7 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
 std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
 {
     std::vector<JournalRun> runs;
-    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd work = OpenWorkDir(workDir);
     if (!work)
         return runs;
     const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -440,7 +439,7 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
                   const std::vector<JournalStay> &stayed)
 {
-    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
     if (!work || OpenForAppend(work.get(), fd) != 0)
         return false;

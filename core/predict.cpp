@@ -1,5 +1,6 @@
 #include "core/predict.h"
 
+#include "core/folders.h"
 #include "core/fsops.h"
 #include "core/samebytes.h"
 #include "core/targetrows.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -26,13 +26,9 @@ bool CanWriteInto(int dirFd)
 std::unordered_map<std::string, unsigned char> ListEntries(int dirFd)
 {
     std::unordered_map<std::string, unsigned char> entries;
-    UniqueFd listFd(::dup(dirFd));
-    if (!listFd)
-        return entries;
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(listFd.get()), ::closedir);
+    const FolderListing dir = OpenListing(dirFd);
     if (!dir)
         return entries;
-    listFd.release(); // closedir closes it
     while (const dirent *entry = ::readdir(dir.get())) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             entries.emplace(entry->d_name, entry->d_type);
@@ -45,17 +41,17 @@ std::unordered_map<std::string, unsigned char> ListEntries(int dirFd)
 // and a move into the folder needs a real folder (a run never follows a
 // link to it) that lets us write; a missing folder is created by the run,
 // empty, when the working folder lets it.
-ForecastFolders::Folder ListFolder(int workFd, bool workWritable, const char *name)
+ForecastFolders::Folder ListFolder(int workFd, bool workWritable, Destination where)
 {
     ForecastFolders::Folder folder;
     struct stat st{};
-    if (CurrentFsOps().fstatat(workFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (CurrentFsOps().fstatat(workFd, FolderNameOf(where), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         folder.takesFiles = errno == ENOENT && workWritable;
         return folder;
     }
     if (!S_ISDIR(st.st_mode))
         return folder;
-    folder.fd = UniqueFd(OpenFolder(workFd, name));
+    folder.fd = OpenSubfolder(workFd, where);
     if (!folder.fd)
         return folder;
     folder.takesFiles = workWritable && CanWriteInto(folder.fd.get());
@@ -75,15 +71,15 @@ bool SameSong(int workFd, const FileRow &row, qint64 otherSize, int otherDir, co
 } // namespace
 
 ForecastFolders::ForecastFolders(const std::string &workDir)
-    : m_work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_work(OpenWorkDir(workDir))
 {
     if (!m_work)
         return;
     const bool workWritable = CanWriteInto(m_work.get());
-    m_taille = ListFolder(m_work.get(), workWritable, TailleDifferenteFolder);
-    m_doublon = ListFolder(m_work.get(), workWritable, DoublonFolder);
-    m_final = ListFolder(m_work.get(), workWritable, FinalFolder);
-    m_finalRefusal = FolderRefusal(m_work.get(), FinalFolder);
+    m_taille = ListFolder(m_work.get(), workWritable, Destination::TailleDifferente);
+    m_doublon = ListFolder(m_work.get(), workWritable, Destination::Doublon);
+    m_final = ListFolder(m_work.get(), workWritable, Destination::Final);
+    m_finalRefusal = FolderRefusal(m_work.get(), Destination::Final);
 }
 
 std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) const

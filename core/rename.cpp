@@ -12,8 +12,6 @@
 #include <QCoreApplication>
 #include <QStringEncoder>
 
-#include <QCoreApplication>
-
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -101,26 +99,10 @@ bool IsRefusedChar(char16_t c)
 
 } // namespace
 
-const char *FolderNameOf(Destination folder)
-{
-    switch (folder) {
-    case Destination::Final: return FinalFolder;
-    case Destination::Doublon: return DoublonFolder;
-    case Destination::TailleDifferente: return TailleDifferenteFolder;
-    case Destination::Stayed: break;
-    }
-    return ".";
-}
-
-int OpenFolder(int dirFd, const char *name)
-{
-    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-int FolderRefusal(int workFd, const char *name)
+int FolderRefusal(int workFd, Destination where)
 {
     struct stat st{};
-    if (CurrentFsOps().fstatat(workFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (CurrentFsOps().fstatat(workFd, FolderNameOf(where), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     // A run opens the folder without following a link: a link is no folder.
     if (!S_ISDIR(st.st_mode))
@@ -128,7 +110,7 @@ int FolderRefusal(int workFd, const char *name)
     struct stat work{};
     if (::fstat(workFd, &work) == 0 && work.st_dev != st.st_dev)
         return EXDEV;
-    const UniqueFd folder(OpenFolder(workFd, name));
+    const UniqueFd folder = OpenSubfolder(workFd, where);
     if (!folder)
         return errno;
     // A bind mount of the same file system still refuses moves across it.
@@ -193,9 +175,10 @@ std::string FinalFileName(const QString &finalName)
 RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
     : m_journal(journal)
 {
-    auto &work = m_fds[std::size_t(Destination::Stayed)];
-    work = ::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (work < 0) {
+    UniqueFd &workFd = m_fds[std::size_t(Destination::Stayed)];
+    workFd = OpenWorkDir(workDir);
+    const int work = workFd.get();
+    if (!workFd) {
         m_errors.fill(errno);
         return;
     }
@@ -218,18 +201,10 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
     }
     for (const Destination where : {Destination::Final, Destination::Doublon, Destination::TailleDifferente}) {
         const std::size_t i = std::size_t(where);
-        m_fds[i] = OpenFolder(work, FolderNameOf(where));
+        m_fds[i] = OpenSubfolder(work, where);
         // A folder that could not be made is missing: its creation says why.
-        if (m_fds[i] < 0 && m_errors[i] == 0)
+        if (!m_fds[i] && m_errors[i] == 0)
             m_errors[i] = errno;
-    }
-}
-
-RenameFolders::~RenameFolders()
-{
-    for (int fd : m_fds) {
-        if (fd >= 0)
-            ::close(fd);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filerow.h"
+#include "core/folders.h"
 
 #include <sys/types.h>
 
@@ -12,15 +13,6 @@
 
 class ProgressSink;
 class RunJournal;
-
-inline constexpr const char *FinalFolder = "final";
-inline constexpr const char *DoublonFolder = "doublon";
-inline constexpr const char *TailleDifferenteFolder = "TailleDifferente";
-
-enum class Destination { Final, Doublon, TailleDifferente, Stayed };
-
-// The folder's own name for Final, Doublon and TailleDifferente.
-const char *FolderNameOf(Destination folder);
 
 // Why files stayed in the folder worked on: one system error and how many
 // files it kept back.
@@ -70,16 +62,12 @@ QString ConfirmRenameText(const QString &workDir);
 // blank-only name, or one starting with "." (hidden from listings).
 std::string FinalFileName(const QString &finalName);
 
-// Opens one of the run's folders in dirFd, never through a symbolic link;
-// -1 when it cannot be opened.
-int OpenFolder(int dirFd, const char *name);
-
-// Why no file can be moved from the folder workFd into its folder `name`,
+// Why no file can be moved from the folder workFd into the run's folder `where`,
 // whatever the file's name: it is not a folder of its own (ENOTDIR, a link
 // too), lies on another file system or mount (EXDEV), or cannot be written
 // (EROFS, EACCES). 0 when moves may succeed, or when the folder is not there
 // yet. A name already taken there is found before EACCES, not before the others.
-int FolderRefusal(int workFd, const char *name);
+int FolderRefusal(int workFd, Destination where);
 
 // The open folders of one renaming run.
 class RenameFolders
@@ -90,23 +78,20 @@ public:
     // takes no file. With a journal, a folder is made only once the journal
     // has recorded that the run makes it, and every move goes through it.
     explicit RenameFolders(const std::string &workDir, RunJournal *journal = nullptr);
-    ~RenameFolders();
-    RenameFolders(const RenameFolders &) = delete;
-    RenameFolders &operator=(const RenameFolders &) = delete;
 
     int work() const { return folder(Destination::Stayed); }
     int final() const { return folder(Destination::Final); }
     int doublon() const { return folder(Destination::Doublon); }
     int tailleDifferente() const { return folder(Destination::TailleDifferente); }
     // A folder by what it holds; Stayed is the folder worked on.
-    int folder(Destination where) const { return m_fds[std::size_t(where)]; }
+    int folder(Destination where) const { return m_fds[std::size_t(where)].get(); }
     // Why that folder could not be opened (its creation's error when that
     // failed), or 0.
     int openError(Destination where) const { return m_errors[std::size_t(where)]; }
     RunJournal *journal() const { return m_journal; }
 
 private:
-    std::array<int, 4> m_fds{-1, -1, -1, -1};
+    std::array<UniqueFd, 4> m_fds;
     std::array<int, 4> m_errors{};
     RunJournal *m_journal = nullptr;
 };

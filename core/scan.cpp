@@ -6,6 +6,7 @@
 #include "core/sorting.h"
 #include "core/eligible.h"
 #include "core/errortext.h"
+#include "core/folders.h"
 #include "core/text.h"
 #include "core/titletags.h"
 #include "core/uniquefd.h"
@@ -43,22 +44,17 @@ constexpr std::size_t ListedPerReport = 4096;
 std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
 {
     std::vector<Entry> entries;
-    UniqueFd listFd(::dup(dirFd));
-    if (!listFd)
-        return entries;
-    DIR *dir = ::fdopendir(listFd.get());
+    const FolderListing dir = OpenListing(dirFd);
     if (!dir)
         return entries;
-    listFd.release(); // the listing owns it now
     std::size_t listed = 0;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         std::string_view name(entry->d_name);
         if (HasKarExtension(name))
             entries.push_back({std::string(name), entry->d_type});
         if (progress && ++listed % ListedPerReport == 0)
             progress->stillWorking();
     }
-    ::closedir(dir);
     return entries;
 }
 
@@ -125,7 +121,7 @@ FileRow MakeRow(Entry &entry, const EligibleHead &head)
     row.Dev = head.dev;
     row.Ino = head.ino;
     row.MtimeNs = head.mtimeNs;
-    RowSortKey(row, 0);
+    RowSortKey(row, Column::FileName);
     return row;
 }
 
@@ -243,17 +239,14 @@ bool HasKarExtension(std::string_view rawName)
 
 int ListingError(const std::string &workDir)
 {
-    UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dirFd = OpenWorkDir(workDir);
     if (!dirFd)
         return errno;
-    DIR *dir = ::fdopendir(dirFd.get());
+    const FolderListing dir = OpenListing(dirFd.get());
     if (!dir)
         return errno;
-    dirFd.release(); // the listing owns it now
     errno = 0;
-    const int error = ::readdir(dir) ? 0 : errno;
-    ::closedir(dir);
-    return error;
+    return ::readdir(dir.get()) ? 0 : errno;
 }
 
 QString ListingErrorText(int error)
@@ -265,7 +258,7 @@ QString ListingErrorText(int error)
 std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed, ProgressSink *progress,
                                    const ScanReading &reading)
 {
-    const UniqueFd dirFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dirFd = OpenWorkDir(workDir);
     std::vector<Entry> entries = dirFd ? ListKarEntries(dirFd.get(), progress) : std::vector<Entry>{};
     const int count = int(entries.size());
     if (progress) {
@@ -284,7 +277,7 @@ std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed,
     std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, readingProgress)
                                          : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, readingProgress, reading);
 
-    SortRows(rows, 0, false, progress ? &sortingPart : nullptr);
+    SortRows(rows, Column::FileName, false, progress ? &sortingPart : nullptr);
     if (progress)
         progress->setPosition(0);
     return rows;

@@ -1,20 +1,15 @@
 #include "core/sorting.h"
 
+#include "core/collation.h"
 #include "core/progress.h"
 #include "core/reading/threads.h"
-
-#include <QLocale>
-
-#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <numeric>
-#include <stdexcept>
 
 namespace {
 
@@ -28,11 +23,6 @@ constexpr std::size_t SortPiece = 65536;
 // two progress reports: a few milliseconds of work at most.
 constexpr std::size_t StepsPerReport = 4096;
 
-const QString &ColumnText(const FileRow &row, int column)
-{
-    return column == 0 ? row.FileName : row.FinalName;
-}
-
 bool SameText(const QString &a, const QString &b)
 {
     // An untouched name still shares its data with the copy the key was
@@ -40,37 +30,11 @@ bool SameText(const QString &a, const QString &b)
     return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
 }
 
-bool KeyIsFresh(const FileRow &row, int column)
+bool KeyIsFresh(const FileRow &row, Column column)
 {
-    if (column == 0)
+    if (column == Column::FileName)
         return !row.FileNameKey.isEmpty(); // FileName never changes once the row is made.
     return !row.FinalNameKey.isEmpty() && SameText(row.FinalNameKeyText, row.FinalName);
-}
-
-const UChar *Utf16(const QString &text)
-{
-    static_assert(sizeof(UChar) == sizeof(char16_t));
-    return reinterpret_cast<const UChar *>(text.utf16());
-}
-
-// The collator every thread's own is cloned from; set up as QCollator sets
-// up ICU for a case-sensitive comparison without numeric mode that does not
-// ignore punctuation.
-UCollator *OpenRowCollator()
-{
-    QLocale locale;
-    // A "C" or POSIX locale names no language; the interface is French.
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::French, QLocale::France);
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator *collator = ucol_open(locale.name().toLatin1().constData(), &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error("no ICU collator for the user's locale");
-    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
-    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
-    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-    return collator;
 }
 
 // One entry of a sort: the key's first eight bytes as a number decide most
@@ -93,73 +57,22 @@ std::uint64_t KeyPrefix(const QByteArray &key)
 
 } // namespace
 
-struct RowCollation::Collator
+int CompareRows(const FileRow &a, const FileRow &b, Column column, bool descending)
 {
-    UCollator *collator = nullptr;
-    ~Collator() { ucol_close(collator); }
-};
-
-RowCollation::RowCollation()
-    : m_collator(std::make_unique<Collator>())
-{
-    static std::mutex cloneMutex;
-    static UCollator *const model = OpenRowCollator();
-    const std::lock_guard lock(cloneMutex);
-    UErrorCode status = U_ZERO_ERROR;
-    m_collator->collator = ucol_clone(model, &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error("cannot clone the ICU collator");
-}
-
-RowCollation::~RowCollation() = default;
-
-const RowCollation &RowCollation::forThisThread()
-{
-    static thread_local const RowCollation collation;
-    return collation;
-}
-
-int RowCollation::compare(const QString &a, const QString &b) const
-{
-    switch (ucol_strcoll(m_collator->collator, Utf16(a), int32_t(a.size()), Utf16(b), int32_t(b.size()))) {
-    case UCOL_LESS: return -1;
-    case UCOL_GREATER: return 1;
-    default: return 0;
-    }
-}
-
-QByteArray RowCollation::sortKey(const QString &text) const
-{
-    // Most keys fit the first guess; ICU tells the size of those that do not.
-    QByteArray key(16 + text.size() * 3, Qt::Uninitialized);
-    int32_t size = ucol_getSortKey(m_collator->collator, Utf16(text), int32_t(text.size()),
-                                   reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
-    if (size > key.size()) {
-        key.resize(size);
-        size = ucol_getSortKey(m_collator->collator, Utf16(text), int32_t(text.size()),
-                               reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
-    }
-    // The size counts ICU's closing NUL; QByteArray keeps one of its own.
-    key.truncate(std::max<int32_t>(size - 1, 0));
-    return key;
-}
-
-int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending)
-{
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return 0;
-    const int result = RowCollation::forThisThread().compare(ColumnText(a, column), ColumnText(b, column));
+    const int result = RowCollation::forThisThread().compare(NameColumnText(a, column), NameColumnText(b, column));
     return descending ? -result : result;
 }
 
-const QByteArray &RowSortKey(const FileRow &row, int column)
+const QByteArray &RowSortKey(FileRow &row, Column column)
 {
-    if (column == 0) {
+    if (column == Column::FileName) {
         if (row.FileNameKey.isEmpty())
             row.FileNameKey = RowCollation::forThisThread().sortKey(row.FileName);
         return row.FileNameKey;
     }
-    if (!KeyIsFresh(row, 1)) {
+    if (!KeyIsFresh(row, Column::FinalName)) {
         row.FinalNameKey = RowCollation::forThisThread().sortKey(row.FinalName);
         row.FinalNameKeyText = row.FinalName;
     }
@@ -201,10 +114,10 @@ private:
     std::size_t m_reported = 0;
 };
 
-std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int column, Steps &steps)
+std::vector<FileRow *> StaleRows(std::vector<FileRow> &rows, Column column, Steps &steps)
 {
-    std::vector<const FileRow *> stale;
-    for (const FileRow &row : rows) {
+    std::vector<FileRow *> stale;
+    for (FileRow &row : rows) {
         if (!KeyIsFresh(row, column))
             stale.push_back(&row);
         steps.add();
@@ -212,11 +125,13 @@ std::vector<const FileRow *> StaleRows(const std::vector<FileRow> &rows, int col
     return stale;
 }
 
-// Makes the keys, counting them in steps on the calling thread.
-void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &steps)
+// Makes the keys, counting them in steps on the calling thread. Each thread
+// writes only the rows of the claims it took, and no two claims share a row:
+// the rows need no lock.
+void MakeKeys(const std::vector<FileRow *> &stale, Column column, Steps &steps)
 {
     if (stale.size() < ParallelKeys || ProcessorThreads() < 2) {
-        for (const FileRow *row : stale) {
+        for (FileRow *row : stale) {
             RowSortKey(*row, column);
             steps.add();
         }
@@ -245,9 +160,9 @@ void MakeKeys(const std::vector<const FileRow *> &stale, int column, Steps &step
 
 } // namespace
 
-void FillSortKeys(const std::vector<FileRow> &rows, int column)
+void FillSortKeys(std::vector<FileRow> &rows, Column column)
 {
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return;
     Steps steps(nullptr, 0);
     MakeKeys(StaleRows(rows, column, steps), column, steps);
@@ -324,9 +239,9 @@ std::size_t SortedItemsSteps(std::size_t rows)
 }
 
 // The rows' keys for the column (made where missing), in sorted order.
-std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, bool descending, Steps &steps)
+std::vector<SortItem> SortedItems(std::vector<FileRow> &rows, Column column, bool descending, Steps &steps)
 {
-    const std::vector<const FileRow *> stale = StaleRows(rows, column, steps);
+    const std::vector<FileRow *> stale = StaleRows(rows, column, steps);
     MakeKeys(stale, column, steps);
     steps.add(rows.size() - stale.size()); // the keys that were fresh
 
@@ -334,7 +249,7 @@ std::vector<SortItem> SortedItems(const std::vector<FileRow> &rows, int column, 
     items.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Every key is made: read them without looking again.
-        const QByteArray &key = column == 0 ? rows[i].FileNameKey : rows[i].FinalNameKey;
+        const QByteArray &key = column == Column::FileName ? rows[i].FileNameKey : rows[i].FinalNameKey;
         items.push_back({KeyPrefix(key), key.constData(), int(i)});
         steps.add();
     }
@@ -384,9 +299,9 @@ void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, Progr
     steps.report();
 }
 
-void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress)
+void SortRows(std::vector<FileRow> &rows, Column column, bool descending, ProgressSink *progress)
 {
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return;
     Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
     std::vector<int> order(rows.size());
@@ -399,10 +314,10 @@ void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressS
     steps.report();
 }
 
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress)
+std::vector<int> SortRanks(std::vector<FileRow> &rows, Column column, ProgressSink *progress)
 {
     std::vector<int> ranks(rows.size());
-    if (column != 0 && column != 1)
+    if (column == Column::Destination)
         return ranks;
     Steps steps(progress, SortedItemsSteps(rows.size()) + rows.size());
     const std::vector<SortItem> items = SortedItems(rows, column, false, steps);

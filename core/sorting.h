@@ -1,62 +1,37 @@
 #pragma once
 
+#include "core/column.h"
 #include "core/filerow.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class ProgressSink;
 
-// The comparison of both the scan's order and the column sort: ICU's
-// collation for the user's locale (what QCollator uses on this platform),
-// letter case significant; French when the locale names no language. Its
-// sort keys are plain bytes whose strcmp order is the collation order, so a
-// sort compares bytes in place instead of chasing a QCollatorSortKey each
-// time. A collator must never serve two threads at once: each thread has its
-// own, made on first use.
-class RowCollation
-{
-public:
-    // The calling thread's collation.
-    static const RowCollation &forThisThread();
-
-    int compare(const QString &a, const QString &b) const;
-    // Never empty, and without NUL bytes.
-    QByteArray sortKey(const QString &text) const;
-
-    RowCollation(const RowCollation &) = delete;
-    RowCollation &operator=(const RowCollation &) = delete;
-    ~RowCollation();
-
-private:
-    RowCollation();
-    struct Collator;
-    std::unique_ptr<Collator> m_collator;
-};
-
-int CompareRows(const FileRow &a, const FileRow &b, int column, bool descending = false);
+// The rows' order by the column's text (RowCollation, core/collation.h);
+// 0 for the Destination column, which is not the rows' own text.
+int CompareRows(const FileRow &a, const FileRow &b, Column column, bool descending = false);
 
 // Fills the row's collation key for the column unless it is still valid.
-const QByteArray &RowSortKey(const FileRow &row, int column);
+const QByteArray &RowSortKey(FileRow &row, Column column);
 // Makes the column's missing or stale keys, on several threads when there
 // are many.
-void FillSortKeys(const std::vector<FileRow> &rows, int column);
+void FillSortKeys(std::vector<FileRow> &rows, Column column);
 
 // The sorts below work in steps of a few milliseconds and report each one to
 // progress (its maximum is theirs to set): a window keeps repainting while a
 // million rows are sorted.
 
 // Stable sort of the rows by the column's text through the cached keys.
-void SortRows(std::vector<FileRow> &rows, int column, bool descending, ProgressSink *progress = nullptr);
+void SortRows(std::vector<FileRow> &rows, Column column, bool descending, ProgressSink *progress = nullptr);
 // Puts the rows in that order (new position -> old index), in place.
 void ApplyOrder(std::vector<FileRow> &rows, const std::vector<int> &order, ProgressSink *progress = nullptr);
 
 // Each row's place in the column's ascending order, equal texts sharing the
 // first place of their run: as long as no text of the column changes, the
 // ranks order the rows exactly as the keys do, without comparing anything.
-std::vector<int> SortRanks(const std::vector<FileRow> &rows, int column, ProgressSink *progress = nullptr);
+std::vector<int> SortRanks(std::vector<FileRow> &rows, Column column, ProgressSink *progress = nullptr);
 // The stable order (new position -> old index) that the ranks give.
 std::vector<int> OrderByRanks(const std::vector<int> &ranks, bool descending);

@@ -1,6 +1,7 @@
 #include "core/titletags.h"
 
 #include "core/text.h"
+#include "core/uniquefd.h"
 
 #include <QCoreApplication>
 
@@ -82,12 +83,10 @@ TitleTags ReadHeadTags(int fd)
 
 TitleTags ReadTitleTags(int dirFd, const char *name)
 {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd)
         return {};
-    TitleTags tags = ReadHeadTags(fd);
-    ::close(fd);
-    return tags;
+    return ReadHeadTags(fd.get());
 }
 
 QString ProposeFinalName(const QByteArray &first, const QByteArray &second, const QString &entryName)

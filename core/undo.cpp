@@ -1,10 +1,9 @@
 #include "core/undo.h"
 
 #include "core/errortext.h"
-
+#include "core/folders.h"
 #include "core/fsops.h"
 #include "core/progress.h"
-#include "core/rename.h"
 #include "core/uniquefd.h"
 
 #include <QCoreApplication>
@@ -50,9 +49,9 @@ class RunFolderFds
 {
 public:
     explicit RunFolderFds(int workFd)
-        : m_final(OpenFolder(workFd, FinalFolder))
-        , m_doublon(OpenFolder(workFd, DoublonFolder))
-        , m_taille(OpenFolder(workFd, TailleDifferenteFolder))
+        : m_final(OpenSubfolder(workFd, Destination::Final))
+        , m_doublon(OpenSubfolder(workFd, Destination::Doublon))
+        , m_taille(OpenSubfolder(workFd, Destination::TailleDifferente))
     {
     }
     int fd(const std::string &folder) const
@@ -90,7 +89,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     report.Found = true;
     report.RunId = run->Id;
     report.At = run->At;
-    const UniqueFd work(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd work = OpenWorkDir(workDir);
     if (!work)
         return report;
     const RunFolderFds folders(work.get());

@@ -41,7 +41,7 @@ void DestinationDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     case Destination::Doublon:
     case Destination::TailleDifferente:
         option->backgroundBrush = rowBackground(destination.toInt(), option->palette);
-        if (index.column() == CatalogueModel::DestinationColumn)
+        if (CatalogueModel::columnAt(index.column()) == Column::Destination)
             option->font.setBold(true);
         break;
     }

@@ -122,7 +122,7 @@ QIcon HelpIcon()
 // rows' order, keeping the longest so far in a heap: a million rows take a
 // few milliseconds, where sorting their indexes by length strays all over
 // memory.
-std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size_t count)
+std::vector<int> LongestTexts(const CatalogueModel &model, Column column, std::size_t count)
 {
     const std::vector<FileRow> &rows = model.rows();
     const std::vector<Destination> &destinations = model.destinations();
@@ -132,9 +132,9 @@ std::vector<int> LongestTexts(const CatalogueModel &model, int column, std::size
                                           Destination::Stayed})
         destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
     const auto length = [&](std::size_t row) -> qsizetype {
-        if (column == CatalogueModel::DestinationColumn)
+        if (column == Column::Destination)
             return row < destinations.size() ? destinationLengths[std::size_t(destinations[row])] : 0;
-        return (column == 0 ? rows[row].FileName : rows[row].FinalName).size();
+        return NameColumnText(rows[row], column).size();
     };
     struct Candidate
     {
@@ -657,27 +657,28 @@ void TfrmMain::fitColumnsToContents(bool destinationOnly)
     option.fontMetrics = view->fontMetrics();
     option.decorationSize = view->iconSize();
     QHeaderView *header = view->header();
-    const int columns = int(m_wantedWidths.size());
-    for (int column = 0; column < columns; ++column) {
-        if (destinationOnly && column != CatalogueModel::DestinationColumn)
+    const int columns = m_model.columnCount();
+    for (const Column column : AllColumns) {
+        if (destinationOnly && column != Column::Destination)
             continue;
+        const int section = CatalogueModel::sectionOf(column);
         // The heading stays readable even over short names.
-        int &width = m_wantedWidths[std::size_t(column)];
-        width = m_leastWidths[std::size_t(column)] = header->sectionSizeHint(column);
+        int &width = m_wantedWidths[std::size_t(section)];
+        width = m_leastWidths[std::size_t(section)] = header->sectionSizeHint(section);
         QStyleOptionViewItem styled = option;
         // A destination may be set in bold.
-        styled.font.setBold(column == CatalogueModel::DestinationColumn);
+        styled.font.setBold(column == Column::Destination);
         // Laying a text out takes tens of microseconds: the candidates are
         // ranked by the sum of their characters' advances, and the delegate
         // measures the first few.
         CharacterAdvances advances(styled.font);
         std::vector<std::pair<int, int>> ranked; // estimated width, row
         for (int row : LongestTexts(m_model, column, FitCandidates))
-            ranked.emplace_back(advances.of(m_model.index(row, column).data().toString()), row);
+            ranked.emplace_back(advances.of(m_model.index(row, section).data().toString()), row);
         const auto measured = ranked.begin() + std::ptrdiff_t(std::min(ranked.size(), FitMeasured));
         std::partial_sort(ranked.begin(), measured, ranked.end(), std::greater<>());
         for (auto candidate = ranked.begin(); candidate != measured; ++candidate)
-            width = std::max(width, delegate->sizeHint(styled, m_model.index(candidate->second, column)).width());
+            width = std::max(width, delegate->sizeHint(styled, m_model.index(candidate->second, section)).width());
     }
     // The destination stays in view: names wider than the list give up
     // width, the two name columns in proportion to their excess over their
@@ -848,17 +849,20 @@ void TfrmMain::undoLastRename()
     });
 }
 
-void TfrmMain::lvListeColumnClick(int column)
+void TfrmMain::lvListeColumnClick(int section)
 {
+    const std::optional<Column> column = CatalogueModel::columnAt(section);
+    if (!column)
+        return;
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         // The Destination column is sorted by the forecast of the rows as
         // they are.
-        if (column == CatalogueModel::DestinationColumn)
+        if (*column == Column::Destination)
             waitForForecast();
         stopForecast();
         // A million rows take a second or two to sort: the bar moves meanwhile.
-        m_model.columnClick(column, m_progress.get());
+        m_model.columnClick(*column, m_progress.get());
         m_progress->setPosition(0);
         // A run takes its rows in the list's order: which of two rows of the
         // same name reaches "final" first may have changed.

@@ -72,7 +72,7 @@ private:
     void btnRemplaceClick();
     void btnEchangeClick();
     void btnRenomageClick();
-    void lvListeColumnClick(int column);
+    void lvListeColumnClick(int section);
     void lvListeDblClick();
     void lvListeContextMenu(const QPoint &position);
     void SpeedButton1Click();

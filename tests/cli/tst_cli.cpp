@@ -3,16 +3,15 @@
 #include "core/cataloguemodel.h"
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
+#include "tests/common/treesnapshot.h"
 #include "core/rename.h"
 #include "core/scan.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
-#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -31,28 +30,11 @@ bool Exists(const std::string &path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Every name below a folder, with its size, so that a run that must change
-// nothing can be shown to have changed nothing.
-std::set<std::pair<std::string, off_t>> Snapshot(const std::string &path)
+// Nothing below the folder changed since `before`: no entry appeared or went,
+// none was replaced or written; `ignored` paths aside.
+QStringList ChangedSince(const TreeSnapshot &before, const std::string &path, const std::set<std::string> &ignored = {})
 {
-    std::set<std::pair<std::string, off_t>> entries;
-    DIR *dir = ::opendir(path.c_str());
-    if (!dir)
-        return entries;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat st{};
-        ::lstat((path + "/" + name).c_str(), &st);
-        entries.emplace(name, S_ISDIR(st.st_mode) ? -1 : st.st_size);
-        if (S_ISDIR(st.st_mode)) {
-            for (const auto &[inner, size] : Snapshot(path + "/" + name))
-                entries.emplace(name + "/" + inner, size);
-        }
-    }
-    ::closedir(dir);
-    return entries;
+    return TreeDifferences(before, TakeSnapshot(path), ignored);
 }
 
 } // namespace
@@ -108,7 +90,7 @@ void TestCli::scan()
     TempDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(FillSongFolder(dir));
-    const auto before = Snapshot(dir.path());
+    const TreeSnapshot before = TakeSnapshot(dir.path());
 
     QStringList arguments{"scan", Dir(dir)};
     if (format != u"tsv")
@@ -127,7 +109,7 @@ void TestCli::scan()
     // The raw name finds the file, even when it is not UTF-8.
     for (const Listed &row : rows)
         QVERIFY2(Exists(dir.workDir() + row.rawName.toStdString()), row.rawName.constData());
-    QCOMPARE(Snapshot(dir.path()), before);
+    QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
 void TestCli::scanFolderNamedInLatin1()
@@ -249,7 +231,7 @@ void TestCli::edit()
     QVERIFY(dir.isValid());
     QVERIFY(WriteFile(dir.path(), "acdc.kar", Song("High Voltage", "ACDC", 200)));
     QVERIFY(WriteFile(dir.path(), "school.kar", Song("School Days", "ACDC(1975)", 300)));
-    const auto before = Snapshot(dir.path());
+    const TreeSnapshot before = TakeSnapshot(dir.path());
 
     arguments.replace(1, Dir(dir));
     const Outcome outcome = RunCli(arguments << "--format" << "json");
@@ -263,7 +245,7 @@ void TestCli::edit()
     QCOMPARE(row->finalName, finalName);
     QCOMPARE(row->destination, destination);
     // A dry run: not one name changed on disk, no folder made.
-    QCOMPARE(Snapshot(dir.path()), before);
+    QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
 void TestCli::renameWithOui_data()
@@ -372,7 +354,7 @@ void TestCli::confirmation()
     TempDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
-    const auto before = Snapshot(dir.path());
+    const TreeSnapshot before = TakeSnapshot(dir.path());
 
     const Outcome outcome = RunCli({"renomme", Dir(dir)}, answer);
 
@@ -387,7 +369,7 @@ void TestCli::confirmation()
         // Refused: files stay, so the status says so; not even a folder is made.
         QCOMPARE(outcome.exitCode, 1);
         QCOMPARE(outcome.out, QByteArray());
-        QCOMPARE(Snapshot(dir.path()), before);
+        QCOMPARE(ChangedSince(before, dir.path()), QStringList());
     }
 }
 
@@ -431,22 +413,21 @@ void TestCli::undo()
     QVERIFY(WriteFile(path, "b.kar", Song("Hello", "Adele", 200)));
     QVERIFY(WriteFile(path, "c.kar", Song("Hello", "ADELE", 200)));
     QVERIFY(WriteFile(path, "d.kar", Song("Smells Like Teen Spirit", "Karaoked by Ken")));
-    const auto before = Snapshot(path);
+    const TreeSnapshot before = TakeSnapshot(path);
     if (renamedFirst)
         QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
     if (!afterRename.isEmpty())
         QVERIFY(WriteFile(path, afterRename.toStdString(), "written since"));
-    const auto renamed = Snapshot(path);
+    const TreeSnapshot renamed = TakeSnapshot(path);
 
     const Outcome outcome = RunCli(QStringList{"annule", Dir(dir)} + options, answer);
 
     QCOMPARE(outcome.exitCode, exitCode);
     said.replace(QStringLiteral("DIR"), Dir(dir));
     QVERIFY2(QString::fromUtf8(outcome.err).contains(said), outcome.err.constData());
-    auto after = Snapshot(path);
-    after.erase({".tunabel-journal", off_t(QFileInfo(QString::fromStdString(path + "/.tunabel-journal")).size())});
+    const std::set<std::string> journal{".tunabel-journal"};
     if (back) {
-        QCOMPARE(after, before);
+        QCOMPARE(ChangedSince(before, path, journal), QStringList());
         // The catalogue after the rescan, as "renomme" prints it.
         bool ok = false;
         const QList<Listed> rows = Parse(outcome.out, "tsv", &ok);
@@ -458,9 +439,7 @@ void TestCli::undo()
         QCOMPARE(ReadFile(path, "a.kar"), QByteArray("written since"));
         QCOMPARE(ReadFile(path, "b.kar"), Song("Hello", "Adele", 200));
     } else {
-        auto unchanged = renamed;
-        unchanged.erase({".tunabel-journal", off_t(QFileInfo(QString::fromStdString(path + "/.tunabel-journal")).size())});
-        QCOMPARE(after, unchanged);
+        QCOMPARE(ChangedSince(renamed, path, journal), QStringList());
         QCOMPARE(outcome.out, QByteArray());
     }
 }
@@ -472,7 +451,7 @@ void TestCli::renameStopsWithoutItsJournal()
     QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
     // Something that is no file holds the journal's name.
     QCOMPARE(::mkdir((dir.path() + "/.tunabel-journal").c_str(), 0755), 0);
-    const auto before = Snapshot(dir.path());
+    const TreeSnapshot before = TakeSnapshot(dir.path());
 
     const Outcome outcome = RunCli({"renomme", Dir(dir), "--oui"});
 
@@ -481,7 +460,7 @@ void TestCli::renameStopsWithoutItsJournal()
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[1].startsWith(QStringLiteral("Le journal des renommages (.tunabel-journal) ne peut pas être écrit")),
              qPrintable(lines[1]));
-    QCOMPARE(Snapshot(dir.path()), before);
+    QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
 void TestCli::badUsage_data()
@@ -529,7 +508,7 @@ void TestCli::badUsage()
     QVERIFY(dir.isValid());
     QVERIFY(WriteFile(dir.path(), "a.kar", Song("Hello", "Adele")));
     QCOMPARE(::symlink("boucle", (dir.path() + "/boucle").c_str()), 0);
-    const auto before = Snapshot(dir.path());
+    const TreeSnapshot before = TakeSnapshot(dir.path());
     arguments.replaceInStrings(QStringLiteral("DIR"), Dir(dir));
     message.replace(QStringLiteral("DIR"), Dir(dir));
 
@@ -541,7 +520,7 @@ void TestCli::badUsage()
     const QString err = QString::fromUtf8(outcome.err);
     QVERIFY2(err.startsWith(u"tunabel-cli : ") && err.count(u'\n') == 1 && err.endsWith(u'\n'), qPrintable(err));
     QVERIFY2(err.contains(message), qPrintable(err));
-    QCOMPARE(Snapshot(dir.path()), before);
+    QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
 void TestCli::helpAndVersion_data()
@@ -770,7 +749,7 @@ void TestCli::stoppedBySignal()
     QVERIFY2(summary.hasMatch(), shown.constData());
     // What the summary says is what the disk holds, every file once.
     std::set<std::string> inFinal, left;
-    for (const auto &[name, size] : Snapshot(dir.path())) {
+    for (const auto &[name, entry] : TakeSnapshot(dir.path())) {
         if (name.rfind("final/", 0) == 0)
             inFinal.insert(name);
         else if (name != "final" && name != "doublon" && name != "TailleDifferente" && name != ".tunabel-journal")

@@ -1,5 +1,7 @@
 #include "tests/common/karfixture.h"
 
+#include "core/uniquefd.h"
+
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
@@ -7,6 +9,16 @@
 #include <unistd.h>
 
 namespace KarFixture {
+
+namespace {
+
+void AppendBigEndian(QByteArray &out, quint32 value, int bytes)
+{
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+} // namespace
 
 QByteArray TextEvent(const QByteArray &text)
 {
@@ -16,6 +28,18 @@ QByteArray TextEvent(const QByteArray &text)
     return event;
 }
 
+QByteArray MidiHead(int tracks, quint32 firstTrackLength)
+{
+    QByteArray head("MThd");
+    AppendBigEndian(head, 6, 4); // the header's length
+    AppendBigEndian(head, 1, 2); // format 1: tracks played together
+    AppendBigEndian(head, quint32(tracks), 2);
+    AppendBigEndian(head, 96, 2);
+    head.append("MTrk");
+    AppendBigEndian(head, firstTrackLength, 4);
+    return head;
+}
+
 QByteArray KarFile(const QList<QByteArray> &texts, int minSize)
 {
     QByteArray track = TextEvent("@KMIDI KARAOKE FILE");
@@ -23,11 +47,7 @@ QByteArray KarFile(const QList<QByteArray> &texts, int minSize)
         track.append(TextEvent(text));
     track.append(QByteArray("\x00\xFF\x2F\x00", 4));
 
-    QByteArray file("MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x60", 14);
-    file.append("MTrk");
-    const quint32 length = quint32(track.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.append(char((length >> shift) & 0xFF));
+    QByteArray file = MidiHead(1, quint32(track.size()));
     file.append(track);
     if (file.size() < minSize)
         file.append(QByteArray(minSize - file.size(), '\x55'));
@@ -44,8 +64,12 @@ QByteArray Song(const QByteArray &title, const QByteArray &performer, int minSiz
 
 bool WriteFile(const std::string &dir, const std::string &rawName, const QByteArray &bytes)
 {
-    const std::string path = dir + "/" + rawName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return WriteFileAt(AT_FDCWD, dir + "/" + rawName, bytes);
+}
+
+bool WriteFileAt(int dirFd, const std::string &name, const QByteArray &bytes)
+{
+    const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
@@ -55,15 +79,14 @@ bool WriteFile(const std::string &dir, const std::string &rawName, const QByteAr
 QByteArray ReadFile(const std::string &dir, const std::string &rawName)
 {
     const std::string path = dir + "/" + rawName;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return {};
     QByteArray bytes("");
     char buffer[65536];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+    while ((got = ::read(fd.get(), buffer, sizeof buffer)) > 0)
         bytes.append(buffer, got);
-    ::close(fd);
     return bytes;
 }
 

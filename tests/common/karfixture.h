@@ -11,6 +11,11 @@ namespace KarFixture {
 // A text event (FF 01) whose one-byte length is the text's size.
 QByteArray TextEvent(const QByteArray &text);
 
+// The "MThd" header of a MIDI file of `tracks` tracks (format 1, 96 ticks
+// to the quarter note), then the "MTrk" that opens the first track, with the
+// length it declares.
+QByteArray MidiHead(int tracks, quint32 firstTrackLength);
+
 // "MThd" header, then a track holding "@KMIDI KARAOKE FILE" and the given
 // texts as text events, padded with filler to at least minSize bytes.
 QByteArray KarFile(const QList<QByteArray> &texts, int minSize = 0);
@@ -18,8 +23,11 @@ QByteArray KarFile(const QList<QByteArray> &texts, int minSize = 0);
 // A file with a title tag, and a performer tag when it is not empty.
 QByteArray Song(const QByteArray &title, const QByteArray &performer, int minSize = 0);
 
-// Writes bytes to dir/rawName (raw bytes, any name); true on success.
+// Writes bytes to a new file dir/rawName (raw bytes, any name); true on
+// success, false when the name is taken.
 bool WriteFile(const std::string &dir, const std::string &rawName, const QByteArray &bytes);
+// The same in the folder dirFd (or relative to the current folder: AT_FDCWD).
+bool WriteFileAt(int dirFd, const std::string &name, const QByteArray &bytes);
 // The bytes of dir/rawName, or a null array when it cannot be read.
 QByteArray ReadFile(const std::string &dir, const std::string &rawName);
 

@@ -115,7 +115,7 @@ void TestScan::rowsAreSortedByFileName()
 {
     const std::vector<FileRow> rows = ScanDirectory(m_path + "/", false);
     for (std::size_t i = 1; i < rows.size(); ++i)
-        QVERIFY2(CompareRows(rows[i - 1], rows[i], 0) <= 0, qPrintable(rows[i].FileName));
+        QVERIFY2(CompareRows(rows[i - 1], rows[i], Column::FileName) <= 0, qPrintable(rows[i].FileName));
 }
 
 void TestScan::progressCountsEveryKarEntry()

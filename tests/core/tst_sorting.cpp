@@ -8,11 +8,11 @@
 
 namespace {
 
-QStringList Column(const CatalogueModel &model, int column)
+QStringList Texts(const CatalogueModel &model, Column column)
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(); ++row)
-        texts << model.index(row, column).data().toString();
+        texts << model.index(row, CatalogueModel::sectionOf(column)).data().toString();
     return texts;
 }
 
@@ -54,11 +54,11 @@ void TestSorting::compare()
     QFETCH(int, sign);
     const FileRow ra = Row(a, b), rb = Row(b, a);
     const auto signOf = [](int v) { return (v > 0) - (v < 0); };
-    QCOMPARE(signOf(CompareRows(ra, rb, 0)), sign);
-    QCOMPARE(signOf(CompareRows(rb, ra, 0)), -sign);
-    QCOMPARE(signOf(CompareRows(ra, rb, 0, true)), -sign);
-    QCOMPARE(signOf(CompareRows(ra, rb, 1)), -sign);
-    QCOMPARE(CompareRows(ra, rb, 2), 0);
+    QCOMPARE(signOf(CompareRows(ra, rb, Column::FileName)), sign);
+    QCOMPARE(signOf(CompareRows(rb, ra, Column::FileName)), -sign);
+    QCOMPARE(signOf(CompareRows(ra, rb, Column::FileName, true)), -sign);
+    QCOMPARE(signOf(CompareRows(ra, rb, Column::FinalName)), -sign);
+    QCOMPARE(CompareRows(ra, rb, Column::Destination), 0);
 }
 
 void TestSorting::keysAgreeWithCompare()
@@ -67,9 +67,10 @@ void TestSorting::keysAgreeWithCompare()
     std::vector<FileRow> rows;
     for (const QString &name : names)
         rows.push_back(Row(name, name));
-    SortRows(rows, 1, false);
+    SortRows(rows, Column::FinalName, false);
     for (std::size_t i = 1; i < rows.size(); ++i)
-        QVERIFY2(CompareRows(rows[i - 1], rows[i], 1) <= 0, qPrintable(rows[i - 1].FinalName + " / " + rows[i].FinalName));
+        QVERIFY2(CompareRows(rows[i - 1], rows[i], Column::FinalName) <= 0,
+                 qPrintable(rows[i - 1].FinalName + " / " + rows[i].FinalName));
 }
 
 void TestSorting::columnClicksAlternatePerColumn()
@@ -77,41 +78,41 @@ void TestSorting::columnClicksAlternatePerColumn()
     CatalogueModel model;
     std::vector<FileRow> rows{Row("a.kar", "Zed"), Row("b.kar", "Mid"), Row("c.kar", "Abe")};
     model.setRows(rows);
-    model.columnClick(0);
-    QCOMPARE(Column(model, 0), QStringList({"c.kar", "b.kar", "a.kar"}));
-    model.columnClick(0);
-    QCOMPARE(Column(model, 0), QStringList({"a.kar", "b.kar", "c.kar"}));
+    model.columnClick(Column::FileName);
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"c.kar", "b.kar", "a.kar"}));
+    model.columnClick(Column::FileName);
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"a.kar", "b.kar", "c.kar"}));
     // The other column has its own flag: its first click sorts descending.
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"Zed", "Mid", "Abe"}));
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"Abe", "Mid", "Zed"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Zed", "Mid", "Abe"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Abe", "Mid", "Zed"}));
 }
 
 void TestSorting::flagsSurviveNewRows()
 {
     CatalogueModel model;
     model.setRows({Row("a.kar", "A"), Row("b.kar", "B")});
-    model.columnClick(1);
-    QCOMPARE(model.ColumnDescending[1], true);
+    model.columnClick(Column::FinalName);
+    QCOMPARE(model.ColumnDescending[Column::FinalName], true);
     model.setRows({Row("a.kar", "A"), Row("b.kar", "B"), Row("c.kar", "C")});
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"A", "B", "C"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"A", "B", "C"}));
 }
 
 void TestSorting::sortFollowsEditedNames()
 {
     CatalogueModel model;
     model.setRows({Row("a.kar", "B - x"), Row("b.kar", "A - y")});
-    model.columnClick(1); // descending, keys made
-    model.columnClick(1); // ascending
-    QCOMPARE(Column(model, 1), QStringList({"A - y", "B - x"}));
+    model.columnClick(Column::FinalName); // descending, keys made
+    model.columnClick(Column::FinalName); // ascending
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"A - y", "B - x"}));
     model.editFinalNames([](std::vector<FileRow> &rows) { SwapArtistTitle(rows, {}); });
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"y - A", "x - B"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"y - A", "x - B"}));
     model.setFinalName(0, QStringLiteral("a"));
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"a", "x - B"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"a", "x - B"}));
 }
 
 void TestSorting::selectionFollowsRows()
@@ -119,9 +120,9 @@ void TestSorting::selectionFollowsRows()
     CatalogueModel model;
     model.setRows({Row("a.kar", "3"), Row("b.kar", "1"), Row("c.kar", "2")});
     const QPersistentModelIndex selected = model.index(0, 1);
-    model.columnClick(1);
+    model.columnClick(Column::FinalName);
     QCOMPARE(selected.row(), 0);
-    model.columnClick(1);
+    model.columnClick(Column::FinalName);
     QCOMPARE(selected.row(), 2);
     QCOMPARE(selected.data().toString(), QStringLiteral("3"));
 }
@@ -134,33 +135,35 @@ void TestSorting::destinationColumnSorts()
     model.setRows({Row("a.kar", "Adele - Hello"), Row("b.kar", "Adele - Hello"), Row("c.kar", "ABBA - SOS"),
                    Row("d.kar", "Adele - Hello"), Row("e.kar", "Queen - Bohemian"), Row("f.kar", "ABBA - SOS")});
     model.setDestinations({F, D, F, T, R, D});
-    model.columnClick(0); // descending by file name: f e d c b a
-    model.columnClick(0); // ascending again
+    model.columnClick(Column::FileName); // descending by file name: f e d c b a
+    model.columnClick(Column::FileName); // ascending again
 
     // First click descending, by the text shown; equal destinations keep
     // the list's order.
-    model.columnClick(CatalogueModel::DestinationColumn);
-    QCOMPARE(Column(model, 0), QStringList({"d.kar", "e.kar", "a.kar", "c.kar", "b.kar", "f.kar"}));
-    QCOMPARE(Column(model, 2), QStringList({"TailleDifferente", "reste", "final", "final", "doublon", "doublon"}));
+    model.columnClick(Column::Destination);
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"d.kar", "e.kar", "a.kar", "c.kar", "b.kar", "f.kar"}));
+    QCOMPARE(Texts(model, Column::Destination),
+             QStringList({"TailleDifferente", "reste", "final", "final", "doublon", "doublon"}));
     QCOMPARE(model.ColumnDescending, (std::array<bool, 3>{false, false, true}));
-    model.columnClick(CatalogueModel::DestinationColumn);
-    QCOMPARE(Column(model, 0), QStringList({"b.kar", "f.kar", "a.kar", "c.kar", "e.kar", "d.kar"}));
+    model.columnClick(Column::Destination);
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"b.kar", "f.kar", "a.kar", "c.kar", "e.kar", "d.kar"}));
 
     // The forecast follows its rows through a sort by another column, whose
     // flag the Destination clicks left alone: its first click is descending.
-    model.columnClick(1);
-    QCOMPARE(Column(model, 1), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello", "Adele - Hello",
-                                            "ABBA - SOS", "ABBA - SOS"}));
-    QCOMPARE(Column(model, 0), QStringList({"e.kar", "b.kar", "a.kar", "d.kar", "f.kar", "c.kar"}));
-    QCOMPARE(Column(model, 2), QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
+    model.columnClick(Column::FinalName);
+    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello",
+                                                          "Adele - Hello", "ABBA - SOS", "ABBA - SOS"}));
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"e.kar", "b.kar", "a.kar", "d.kar", "f.kar", "c.kar"}));
+    QCOMPARE(Texts(model, Column::Destination),
+             QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
     QCOMPARE(model.index(3, 0).data(CatalogueModel::DestinationRole).toInt(), int(T));
 
     // A new scan's rows have no forecast until one is set.
     model.setRows({Row("a.kar", "x")});
     QVERIFY(!model.index(0, 2).data().isValid());
     QVERIFY(!model.index(0, 0).data(CatalogueModel::DestinationRole).isValid());
-    model.columnClick(CatalogueModel::DestinationColumn);
-    QCOMPARE(Column(model, 0), QStringList({"a.kar"}));
+    model.columnClick(Column::Destination);
+    QCOMPARE(Texts(model, Column::FileName), QStringList({"a.kar"}));
 }
 
 void TestSorting::modelIsConsistent()
@@ -168,12 +171,12 @@ void TestSorting::modelIsConsistent()
     CatalogueModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRows({Row("b.kar", "x"), Row("a.kar", "y")});
-    model.columnClick(0);
-    model.columnClick(1);
+    model.columnClick(Column::FileName);
+    model.columnClick(Column::FinalName);
     model.setFinalName(1, QStringLiteral("z"));
     model.editFinalNames([](std::vector<FileRow> &rows) { SwapArtistTitle(rows, {}); });
     model.setDestinations({Destination::Doublon, Destination::Final});
-    model.columnClick(CatalogueModel::DestinationColumn);
+    model.columnClick(Column::Destination);
     QCOMPARE(model.takeRows().size(), std::size_t(2));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fichier Intital"));

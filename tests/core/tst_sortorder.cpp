@@ -1,4 +1,5 @@
 #include "core/cataloguemodel.h"
+#include "core/collation.h"
 #include "tests/core/recordingprogress.h"
 #include "core/sorting.h"
 #include "tests/core/textrows.h"
@@ -25,7 +26,7 @@ const QStringList OddTexts{
 };
 
 // The strcmp order of the key bytes must be CompareRows' order.
-bool KeysAgree(const FileRow &a, const FileRow &b, int column)
+bool KeysAgree(FileRow &a, FileRow &b, Column column)
 {
     const int byKeys = Sign(std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData()));
     return byKeys == Sign(CompareRows(a, b, column));
@@ -60,8 +61,9 @@ void TestSortOrder::keysAgreeWithCompareRows()
 {
     for (const QString &a : OddTexts) {
         for (const QString &b : OddTexts) {
-            const FileRow ra = Row(a, a), rb = Row(b, b);
-            QVERIFY2(KeysAgree(ra, rb, 0) && KeysAgree(ra, rb, 1), qPrintable(a + u'|' + b));
+            FileRow ra = Row(a, a), rb = Row(b, b);
+            QVERIFY2(KeysAgree(ra, rb, Column::FileName) && KeysAgree(ra, rb, Column::FinalName),
+                     qPrintable(a + u'|' + b));
         }
     }
 }
@@ -74,7 +76,7 @@ void TestSortOrder::keysFromOtherThreadsAreTheSame()
         const QString &text = OddTexts[i % OddTexts.size()];
         rows.push_back(Row(text, text + QString::number(i)));
     }
-    FillSortKeys(rows, 1);
+    FillSortKeys(rows, Column::FinalName);
     const RowCollation &here = RowCollation::forThisThread();
     for (const FileRow &row : rows)
         QCOMPARE(row.FinalNameKey, here.sortKey(row.FinalName));
@@ -103,10 +105,10 @@ void TestSortOrder::clicksFollowCompareRowsThroughEdits()
             break;
         default: break;
         }
-        const int column = int(random() % 2);
+        const auto column = Column(random() % 2);
         const std::vector<FileRow> before = model.rows();
         model.columnClick(column);
-        const bool descending = model.ColumnDescending[std::size_t(column)];
+        const bool descending = model.ColumnDescending[column];
         const std::vector<FileRow> &after = model.rows();
         for (std::size_t i = 1; i < after.size(); ++i) {
             const int order = CompareRows(after[i - 1], after[i], column, descending);
@@ -131,19 +133,19 @@ void TestSortOrder::clicksFollowCompareRowsThroughEdits()
 void TestSortOrder::longSortsAreStableAndReport_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("column");
+    QTest::addColumn<Column>("column");
     QTest::addColumn<bool>("descending");
     constexpr int Piece = 65536;
-    QTest::newRow("one piece/a single row") << 1 << 1 << false;
-    QTest::newRow("one piece/just under a piece") << Piece - 1 << 1 << true;
-    QTest::newRow("merged/just over a piece") << Piece + 1 << 1 << false;
-    QTest::newRow("merged/odd piece count, short last piece") << 3 * Piece + 5 << 0 << true;
+    QTest::newRow("one piece/a single row") << 1 << Column::FinalName << false;
+    QTest::newRow("one piece/just under a piece") << Piece - 1 << Column::FinalName << true;
+    QTest::newRow("merged/just over a piece") << Piece + 1 << Column::FinalName << false;
+    QTest::newRow("merged/odd piece count, short last piece") << 3 * Piece + 5 << Column::FileName << true;
 }
 
 void TestSortOrder::longSortsAreStableAndReport()
 {
     QFETCH(int, count);
-    QFETCH(int, column);
+    QFETCH(Column, column);
     QFETCH(bool, descending);
     std::mt19937 random{unsigned(count)};
     std::vector<FileRow> rows;
@@ -155,8 +157,12 @@ void TestSortOrder::longSortsAreStableAndReport()
     // The keys' order is CompareRows' order (keysAgreeWithCompareRows), and
     // much quicker to sort a few hundred thousand rows by.
     std::vector<FileRow> expected = rows;
+    FillSortKeys(expected, column);
+    const auto key = [column](const FileRow &row) {
+        return column == Column::FileName ? row.FileNameKey : row.FinalNameKey;
+    };
     std::stable_sort(expected.begin(), expected.end(), [&](const FileRow &a, const FileRow &b) {
-        const int order = std::strcmp(RowSortKey(a, column).constData(), RowSortKey(b, column).constData());
+        const int order = std::strcmp(key(a).constData(), key(b).constData());
         return descending ? order > 0 : order < 0;
     });
 

@@ -29,7 +29,7 @@ void TestTitleTags::scan_data()
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QByteArray>("second");
 
-    const QByteArray header("MThd\0\0\0\6\0\1\0\1\0\x60MTrk\0\0\1\0", 22);
+    const QByteArray header = MidiHead(1, 0x100);
     QTest::newRow("karaoke/title and performer") << Song("Hello", "Adele") << QByteArray("Hello") << QByteArray("Adele");
     QTest::newRow("karaoke/title only") << Song("Hello", "") << QByteArray("Hello") << QByteArray();
     QTest::newRow("karaoke/no tag") << KarFile({"plain text"}) << QByteArray() << QByteArray();

@@ -2,7 +2,7 @@
 
 #include "tests/safety/faultinjection.h"
 #include "core/rename.h"
-#include "tests/safety/treesnapshot.h"
+#include "tests/safety/nothinglost.h"
 
 #include <QByteArray>
 #include <QString>

@@ -332,11 +332,8 @@ void TestFaultMatrix::run()
             if (raced || FolderName(dirFd) != "final")
                 return;
             raced = true;
-            const int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0 && ::write(fd, RacerBytes.constData(), size_t(RacerBytes.size())) == RacerBytes.size())
+            if (KarFixture::WriteFileAt(dirFd, name, RacerBytes))
                 fixture.lateArrivals["final/" + std::string(name)] = RacerBytes;
-            if (fd >= 0)
-                ::close(fd);
         };
     } else if (scenario.racer == Racer::ReplacesTarget) {
         plan.beforeMove = [&](int dirFd, const char *name) {

@@ -7,7 +7,7 @@
 #include "tests/common/karfixture.h"
 #include "core/rename.h"
 #include "core/scan.h"
-#include "tests/safety/treesnapshot.h"
+#include "tests/common/treesnapshot.h"
 #include "core/undo.h"
 
 #include <QRandomGenerator>

@@ -89,7 +89,7 @@ struct Program : ProgramWindows
     {
         QStringList texts;
         for (int row = 0; row < list()->model()->rowCount(); ++row)
-            texts << list()->model()->index(row, CatalogueModel::DestinationColumn).data().toString();
+            texts << list()->model()->index(row, CatalogueModel::sectionOf(Column::Destination)).data().toString();
         return texts;
     }
     QStringList fileNames() const { return column(0); }

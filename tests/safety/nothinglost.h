@@ -1,29 +1,12 @@
 #pragma once
 
+#include "tests/common/treesnapshot.h"
+
 #include <QByteArray>
 #include <QStringList>
 
-#include <sys/types.h>
-
 #include <map>
-#include <set>
 #include <string>
-
-// One entry of a folder tree as lstat and a full read see it.
-struct TreeEntry
-{
-    mode_t type = 0; // S_IFREG, S_IFDIR, S_IFLNK…
-    ino_t inode = 0;
-    nlink_t links = 0;
-    off_t size = 0;
-    QByteArray sha256; // of the bytes of a file, or of a link's target
-};
-
-// Every entry below a root, by its path relative to the root ("a/b", raw
-// bytes, no leading "/").
-using TreeSnapshot = std::map<std::string, TreeEntry>;
-
-TreeSnapshot TakeSnapshot(const std::string &root);
 
 // What a renaming run of one work folder may do beyond moving its files.
 struct RunAllowance
@@ -54,9 +37,3 @@ struct RunOutcome
 // last two), or under a second name it already had before the run; every
 // other entry is untouched; nothing else has appeared.
 RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &after, const RunAllowance &allowance);
-
-// Every difference between two trees, one line each: an entry that appeared,
-// went, or is not the same (kind, inode, link count, bytes; a folder by its
-// kind and inode alone). Paths in `ignored` are left out.
-QStringList TreeDifferences(const TreeSnapshot &before, const TreeSnapshot &after,
-                            const std::set<std::string> &ignored = {});

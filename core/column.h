@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/filerow.h"
+
+#include <array>
+#include <cstddef>
+
+// The catalogue's columns, in the list's order: "Fichier Intital"
+// (FileName), "Nom Final" (FinalName), "Destination" (where a renaming run
+// would send the file now).
+enum class Column { FileName = 0, FinalName = 1, Destination = 2 };
+
+constexpr std::array<Column, 3> AllColumns{Column::FileName, Column::FinalName, Column::Destination};
+
+// One value per column, indexed by the column.
+template<typename T>
+struct PerColumn : std::array<T, AllColumns.size()>
+{
+    constexpr T &operator[](Column column) { return Base::operator[](std::size_t(column)); }
+    constexpr const T &operator[](Column column) const { return Base::operator[](std::size_t(column)); }
+
+private:
+    using Base = std::array<T, AllColumns.size()>;
+};
+
+// The text a name column shows (FileName or FinalName); the Destination
+// column's text is not the row's.
+inline const QString &NameColumnText(const FileRow &row, Column column)
+{
+    return column == Column::FileName ? row.FileName : row.FinalName;
+}

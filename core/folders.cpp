@@ -1,0 +1,36 @@
+#include "core/folders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+const char *FolderNameOf(Destination folder)
+{
+    switch (folder) {
+    case Destination::Final: return FinalFolder;
+    case Destination::Doublon: return DoublonFolder;
+    case Destination::TailleDifferente: return TailleDifferenteFolder;
+    case Destination::Stayed: break;
+    }
+    return ".";
+}
+
+UniqueFd OpenWorkDir(const std::string &workDir)
+{
+    return UniqueFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+UniqueFd OpenSubfolder(int workFd, Destination where)
+{
+    return UniqueFd(::openat(workFd, FolderNameOf(where), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+FolderListing OpenListing(int dirFd)
+{
+    UniqueFd listFd(::dup(dirFd));
+    if (!listFd)
+        return nullptr;
+    FolderListing listing(::fdopendir(listFd.get()));
+    if (listing)
+        listFd.release(); // the listing owns it now
+    return listing;
+}

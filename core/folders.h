@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/uniquefd.h"
+
+#include <dirent.h>
+
+#include <memory>
+#include <string>
+
+// The folder worked on and the three folders a renaming run fills in it.
+
+inline constexpr const char *FinalFolder = "final";
+inline constexpr const char *DoublonFolder = "doublon";
+inline constexpr const char *TailleDifferenteFolder = "TailleDifferente";
+
+// Where a row's file goes; Stayed is the folder worked on.
+enum class Destination { Final, Doublon, TailleDifferente, Stayed };
+
+// The folder's own name for Final, Doublon and TailleDifferente; "." for Stayed.
+const char *FolderNameOf(Destination folder);
+
+// Opens the folder worked on (WorkDir's form, or any path to it); invalid,
+// with errno set, when it cannot be opened.
+UniqueFd OpenWorkDir(const std::string &workDir);
+
+// Opens one of the run's folders in the folder workFd, never through a
+// symbolic link (a link is no folder); invalid, with errno set, when it
+// cannot be opened. Stayed opens the folder worked on again.
+UniqueFd OpenSubfolder(int workFd, Destination where);
+
+struct ListingCloser
+{
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+// A folder's listing; it closes itself and its descriptor.
+using FolderListing = std::unique_ptr<DIR, ListingCloser>;
+
+// Lists the folder dirFd through a copy of the descriptor, so that dirFd
+// stays open once the listing is closed; null, with errno set, when it
+// cannot be listed.
+FolderListing OpenListing(int dirFd);

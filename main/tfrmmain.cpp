@@ -210,8 +210,7 @@ private:
 
 // Thrown through a forecast that is asked to stop.
 struct ForecastStopped
-{
-};
+{ };
 
 // The sink of a forecast run beside the window's thread: it shows nothing,
 // and ends the forecast at the next row once it is asked to stop.
@@ -220,8 +219,7 @@ class ForecastStop final : public ProgressSink
 public:
     explicit ForecastStop(std::stop_token stop)
         : m_stop(std::move(stop))
-    {
-    }
+    { }
 
     void setMaximum(int) override { check(); }
     void setPosition(int) override { check(); }
@@ -585,8 +583,8 @@ void TfrmMain::startForecast()
             if (!folders)
                 folders = std::make_shared<ForecastFolders>(workDir);
             ForecastStop sink(stop);
-            auto destinations = std::make_shared<std::vector<Destination>>(
-                PredictDestinations(*folders, rows, selected, &sink));
+            auto destinations =
+                std::make_shared<std::vector<Destination>>(PredictDestinations(*folders, rows, selected, &sink));
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, destinations, folders] {

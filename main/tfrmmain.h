@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Ui {

@@ -1,13 +1,13 @@
-#include "main/catalogueview.h"
-#include "main/destinationdelegate.h"
-#include "main/inputblocker.h"
-#include "tests/common/karfixture.h"
 #include "core/predict.h"
-#include "tests/common/programwindows.h"
-#include "main/progressbarsink.h"
 #include "core/rename.h"
 #include "core/text.h"
 #include "core/undo.h"
+#include "main/catalogueview.h"
+#include "main/destinationdelegate.h"
+#include "main/inputblocker.h"
+#include "main/progressbarsink.h"
+#include "tests/common/karfixture.h"
+#include "tests/common/programwindows.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -536,6 +536,9 @@ void TfrmMain::disposeOf(std::vector<FileRow> rows)
 {
     // Freeing 100,000 rows takes tens of milliseconds: another thread does it
     // once the reading threads are done, while this one shows the new rows.
+    // The previous disposal is joined here, by the assignment (a jthread
+    // joins the thread it gives up): a scan later, long after it ended. The
+    // last one is joined when the window is destroyed.
     m_disposal = std::jthread([rows = std::move(rows)]() mutable {
         GiveWayToTheWindow();
         rows.clear();

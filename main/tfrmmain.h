@@ -139,8 +139,9 @@ private:
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;
     QAction *m_undoAction = nullptr;
-    // Frees the previous scan's rows beside the next one (joined before the
-    // next scan and at exit).
+    // Frees the previous scan's rows beside the window's thread; joined when
+    // the next disposal replaces it (after the next scan has read its files)
+    // and when the window is destroyed.
     std::jthread m_disposal;
     // Starts the forecast asked for once the event loop turns.
     QTimer *m_forecastStart = nullptr;

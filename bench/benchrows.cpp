@@ -12,8 +12,8 @@ std::vector<FileRow> MakeRows(int count)
         const QString shown = DisplayName(song.FileName);
         FileRow row;
         row.FileName = TrimBlanks(shown);
-        row.FinalName = ProposeFinalName(QByteArray::fromStdString(song.Title),
-                                         QByteArray::fromStdString(song.Performer), shown);
+        row.FinalName =
+            ProposeFinalName(QByteArray::fromStdString(song.Title), QByteArray::fromStdString(song.Performer), shown);
         row.RawName = song.FileName;
         rows.push_back(std::move(row));
     }

@@ -1,7 +1,7 @@
 #include "bench/benchrows.h"
-#include "core/editing.h"
 #include "bench/floors.h"
 #include "bench/ratio.h"
+#include "core/editing.h"
 
 namespace {
 

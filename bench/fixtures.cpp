@@ -15,6 +15,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array Performers = {
     "Céline Dion", "Édith Piaf", "Jacques Brel", "Johnny Hallyday", "Françoise Hardy", "Serge Gainsbourg",
     "Queen", "ABBA", "The Beatles", "Mylène Farmer", "Zazie", "Indochine", "Téléphone", "Noir Désir",
@@ -23,7 +24,9 @@ constexpr std::array Performers = {
     "Gérald De Palmas", "Hélène Ségara", "Kylie Minogue", "Elton John", "Daniel Balavoine", "Louise Attaque",
     "Les Rita Mitsouko", "Benabar", "Calogero", "Jean-Jacques Goldman", "Marc Lavoine", "Sheila", "Boney M.",
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array TitleWords = {
     "la", "vie", "en", "rose", "amour", "été", "ça", "plaît", "coeur", "noël", "soleil", "où", "déjà",
     "bohemian", "rhapsody", "dancing", "queen", "ne", "me", "quitte", "pas", "je", "t'aime", "encore",
@@ -31,6 +34,7 @@ constexpr std::array TitleWords = {
     "love", "me", "tender", "yesterday", "désenchantée", "à", "la", "folie", "l'été", "indien", "éternel",
     "cœur", "fête", "forêt", "rêve", "über", "señor", "niño", "paradis", "été", "douce", "france",
 };
+// clang-format on
 
 std::string Capitalized(std::string word)
 {

@@ -14,7 +14,7 @@ std::string BenchDir();
 struct SongName
 {
     std::string FileName; // UTF-8 entry name, with its extension
-    std::string Title;    // Windows-1252 tag texts
+    std::string Title; // Windows-1252 tag texts
     std::string Performer;
 };
 

@@ -1,8 +1,8 @@
-#include "core/editing.h"
 #include "bench/fixtures.h"
 #include "bench/floors.h"
-#include "core/predict.h"
 #include "bench/ratio.h"
+#include "core/editing.h"
+#include "core/predict.h"
 #include "core/scan.h"
 
 namespace {

@@ -52,7 +52,8 @@ void BM_Rename(benchmark::State &state)
             RenameReport report;
             projectSeconds = clock.project([&] { report = RenameFiles(folder, rows, {}); });
             const RenameFolders folders(folder);
-            moved = moved && report.Final == int(rows.size()) && MoveBack(folders.work(), folders.final(), raws, targets);
+            moved =
+                moved && report.Final == int(rows.size()) && MoveBack(folders.work(), folders.final(), raws, targets);
         };
         auto runFloor = [&] {
             const RenameFolders folders(folder);

@@ -184,7 +184,8 @@ int main(int argc, char **argv)
          }},
         {"Echange", [&] { Control<QAbstractButton>(window, "btnEchange")->click(); }},
         {"sort Nom Final after Echange", [&] { emit header->sectionClicked(1); }},
-        {"select all, scroll to the end", [&] {
+        {"select all, scroll to the end",
+         [&] {
              list->selectAll();
              list->scrollToBottom();
          }},

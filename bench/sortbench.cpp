@@ -1,8 +1,8 @@
 #include "bench/benchrows.h"
-#include "core/cataloguemodel.h"
-#include "core/editing.h"
 #include "bench/floors.h"
 #include "bench/ratio.h"
+#include "core/cataloguemodel.h"
+#include "core/editing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "bench/fixtures.h"
-#include "tests/common/programwindows.h"
 #include "bench/ratio.h"
 #include "core/scan.h"
+#include "tests/common/programwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -102,7 +102,8 @@ private:
 std::array<std::string, 4> DestinationWords()
 {
     std::array<std::string, 4> words;
-    for (const Destination d : {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
+    for (const Destination d :
+         {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
         words[std::size_t(d)] = DestinationText(d).toStdString();
     return words;
 }
@@ -117,8 +118,8 @@ QString DestinationText(Destination destination)
     return QString::fromLatin1(FolderNameOf(destination));
 }
 
-void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows,
-                    const std::vector<Destination> &destinations, OutputFormat format)
+void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,
+                    OutputFormat format)
 {
     const std::array<std::string, 4> words = DestinationWords();
     const bool json = format == OutputFormat::Json;

@@ -15,5 +15,5 @@ QString DestinationText(Destination destination);
 // Writes the catalogue (UTF-8) row by row as it goes: a JSON array of one
 // object per row, laid out as QJsonDocument's indented form, or a header
 // line and one tab-separated line per row.
-void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows,
-                    const std::vector<Destination> &destinations, OutputFormat format);
+void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,
+                    OutputFormat format);

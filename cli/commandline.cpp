@@ -53,7 +53,7 @@ std::optional<PatternMode> ModeNamed(QByteArrayView name)
 // The pattern edit that an option fills: the last one while that option is
 // still unset in it, otherwise a new one. So "--mode a --motif1 x --mode b
 // --motif1 y" is two edits, whatever the order inside each.
-template <auto Field>
+template<auto Field>
 NameEdit &PatternEditFor(std::vector<NameEdit> &edits)
 {
     if (edits.empty() || edits.back().Swap || (edits.back().*Field).has_value())
@@ -125,12 +125,13 @@ QString SetMode(CliCommand &command, const QByteArray &value)
 {
     const auto mode = ModeNamed(value);
     if (!mode)
-        return QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)").arg(Quoted(value));
+        return QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)")
+            .arg(Quoted(value));
     PatternEditFor<&NameEdit::Mode>(command.Edits).Mode = mode;
     return {};
 }
 
-template <std::optional<QString> NameEdit::*Motif>
+template<std::optional<QString> NameEdit::*Motif>
 QString SetMotif(CliCommand &command, const QByteArray &value)
 {
     PatternEditFor<Motif>(command.Edits).*Motif = TypedText(value);
@@ -147,14 +148,13 @@ const std::array<CliOption, 9> Options{{
     {"--format", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "tsv|json"), AnyVerb, std::nullopt, SetFormat,
      QT_TRANSLATE_NOOP("tunabel-cli", "format de la liste (tsv par défaut)")},
     {"--mode", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "commence|exact|efface"), EditVerbs, std::nullopt, SetMode,
-     QT_TRANSLATE_NOOP("tunabel-cli", "mode du remplacement (« Commence par », « Exact »,\n"
-                                      "« Efface ») ; commence une nouvelle modification")},
+     QT_TRANSLATE_NOOP("tunabel-cli",
+                       "mode du remplacement (« Commence par », « Exact »,\n"
+                       "« Efface ») ; commence une nouvelle modification")},
     {"--motif1", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
-     SetMotif<&NameEdit::Motif1>,
-     QT_TRANSLATE_NOOP("tunabel-cli", "Motif 1 (« * » sépare la borne de « Efface »)")},
+     SetMotif<&NameEdit::Motif1>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 1 (« * » sépare la borne de « Efface »)")},
     {"--motif2", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
-     SetMotif<&NameEdit::Motif2>,
-     QT_TRANSLATE_NOOP("tunabel-cli", "Motif 2 (vide par défaut)")},
+     SetMotif<&NameEdit::Motif2>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 2 (vide par défaut)")},
     {"--echange", nullptr, nullptr, EditVerbs, std::nullopt,
      [](CliCommand &command, const QByteArray &) {
          command.Edits.push_back(SwapEdit());
@@ -219,12 +219,14 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             return Only(*option->Alone);
     }
     if (arguments.isEmpty())
-        return Failure(QCoreApplication::translate("tunabel-cli", "commande manquante (scan, remplace, echange ou renomme) ; "
-                                      "voir tunabel-cli --help"));
+        return Failure(QCoreApplication::translate("tunabel-cli",
+                                                   "commande manquante (scan, remplace, echange ou renomme) ; "
+                                                   "voir tunabel-cli --help"));
     const auto verb = VerbNamed(arguments.first());
     if (!verb)
-        return Failure(QCoreApplication::translate("tunabel-cli", "commande inconnue : %1 (scan, remplace, echange ou renomme)")
-                           .arg(Quoted(arguments.first())));
+        return Failure(
+            QCoreApplication::translate("tunabel-cli", "commande inconnue : %1 (scan, remplace, echange ou renomme)")
+                .arg(Quoted(arguments.first())));
     const QString verbName = QString::fromLatin1(arguments.first());
 
     CliCommand command;
@@ -245,7 +247,8 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         const QByteArray name = equals < 0 ? argument : argument.left(equals);
         const CliOption *option = OptionNamed(name);
         if (!option || !(option->AcceptedBy & (1u << unsigned(*verb))))
-            return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2").arg(verbName, TypedText(name)));
+            return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2")
+                               .arg(verbName, TypedText(name)));
         QByteArray value;
         if (option->ValueName) {
             if (equals >= 0) {
@@ -253,10 +256,12 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
-                return Failure(QCoreApplication::translate("tunabel-cli", "valeur manquante pour %1").arg(QString::fromLatin1(name)));
+                return Failure(QCoreApplication::translate("tunabel-cli", "valeur manquante pour %1")
+                                   .arg(QString::fromLatin1(name)));
             }
         } else if (equals >= 0) {
-            return Failure(QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(name)));
+            return Failure(
+                QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(name)));
         }
         if (const QString error = option->Set(command, value); !error.isEmpty())
             return Failure(error);
@@ -265,7 +270,8 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     if (positionals.isEmpty())
         return Failure(QCoreApplication::translate("tunabel-cli", "répertoire manquant pour « %1 »").arg(verbName));
     if (positionals.size() > 1)
-        return Failure(QCoreApplication::translate("tunabel-cli", "argument en trop : %1").arg(Quoted(positionals.at(1))));
+        return Failure(
+            QCoreApplication::translate("tunabel-cli", "argument en trop : %1").arg(Quoted(positionals.at(1))));
     if (positionals.first().isEmpty())
         return Failure(QCoreApplication::translate("tunabel-cli", "nom de répertoire vide"));
     command.Directory = AbsoluteDirectory(positionals.first());
@@ -276,7 +282,8 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             continue;
         anyPattern = true;
         if (!edit.Mode)
-            return Failure(QCoreApplication::translate("tunabel-cli", "--mode manquant (commence, exact ou efface) pour un motif"));
+            return Failure(QCoreApplication::translate("tunabel-cli",
+                                                       "--mode manquant (commence, exact ou efface) pour un motif"));
         if (!edit.Motif1)
             return Failure(QCoreApplication::translate("tunabel-cli", "--motif1 manquant pour --mode"));
     }
@@ -302,45 +309,49 @@ QString HelpText()
             synopsis += u' ' + QCoreApplication::translate("tunabel-cli", option.ValueName);
         options += QLatin1String("  ") + synopsis;
         options += synopsis.size() < Column ? QString(Column - synopsis.size(), u' ') : QLatin1Char('\n') + indent;
-        options += QCoreApplication::translate("tunabel-cli", option.Help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
+        options += QCoreApplication::translate("tunabel-cli", option.Help)
+                       .replace(QLatin1Char('\n'), QLatin1Char('\n') + indent)
+            + QLatin1Char('\n');
     }
-    return QCoreApplication::translate("tunabel-cli",
-        "Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]\n"
-        "\n"
-        "Renomme les fichiers karaoké (.kar) d'un répertoire d'après leurs balises @T,\n"
-        "comme la fenêtre de Tunabel, et les range dans final, doublon ou TailleDifferente.\n"
-        "\n"
-        "Commandes :\n"
-        "  scan RÉPERTOIRE          liste les fichiers et le nom proposé pour chacun\n"
-        "  remplace RÉPERTOIRE      liste après un « Remplace » sur toutes les lignes\n"
-        "                           (essai à blanc : rien n'est déplacé)\n"
-        "  echange RÉPERTOIRE       liste après un « Echange » sur toutes les lignes\n"
-        "                           (essai à blanc : rien n'est déplacé)\n"
-        "  renomme RÉPERTOIRE       applique les modifications données, dans l'ordre,\n"
-        "                           puis déplace les fichiers et liste ce qui reste\n"
-        "  annule RÉPERTOIRE        remet à leur ancien nom les fichiers du dernier\n"
-        "                           renommage non annulé, puis liste le répertoire\n"
-        "\n"
-        "Options :\n")
+    return QCoreApplication::translate(
+               "tunabel-cli",
+               "Utilisation : tunabel-cli COMMANDE RÉPERTOIRE [OPTIONS]\n"
+               "\n"
+               "Renomme les fichiers karaoké (.kar) d'un répertoire d'après leurs balises @T,\n"
+               "comme la fenêtre de Tunabel, et les range dans final, doublon ou TailleDifferente.\n"
+               "\n"
+               "Commandes :\n"
+               "  scan RÉPERTOIRE          liste les fichiers et le nom proposé pour chacun\n"
+               "  remplace RÉPERTOIRE      liste après un « Remplace » sur toutes les lignes\n"
+               "                           (essai à blanc : rien n'est déplacé)\n"
+               "  echange RÉPERTOIRE       liste après un « Echange » sur toutes les lignes\n"
+               "                           (essai à blanc : rien n'est déplacé)\n"
+               "  renomme RÉPERTOIRE       applique les modifications données, dans l'ordre,\n"
+               "                           puis déplace les fichiers et liste ce qui reste\n"
+               "  annule RÉPERTOIRE        remet à leur ancien nom les fichiers du dernier\n"
+               "                           renommage non annulé, puis liste le répertoire\n"
+               "\n"
+               "Options :\n")
         + options
-        + QCoreApplication::translate("tunabel-cli",
-        "\n"
-        "La liste donne, pour chaque fichier, son nom (fileName), le nom proposé\n"
-        "(finalName), le dossier où un renommage l'enverrait aujourd'hui (destination :\n"
-        "final, doublon, TailleDifferente, ou reste s'il resterait dans le répertoire)\n"
-        "et les octets exacts de son nom en base64 (rawName). En tsv, les tabulations,\n"
-        "retours à la ligne et barres obliques inverses des noms s'écrivent \\t, \\n, \\r\n"
-        "et \\\\.\n"
-        "\n"
-        "Chaque renommage est noté, avant chaque déplacement, dans le fichier caché\n"
-        ".tunabel-journal du répertoire : « annule » s'en sert, même après un\n"
-        "renommage interrompu. Un fichier déplacé, modifié ou remplacé depuis, ou dont\n"
-        "l'ancien nom est pris, reste où il est.\n"
-        "\n"
-        "Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des\n"
-        "fichiers sont restés dans le répertoire (ou que le renommage a été refusé),\n"
-        "quand « annule » en laisse où le renommage les avait mis ou n'a rien à\n"
-        "annuler, 2 pour une commande incorrecte, un répertoire illisible ou une liste\n"
-        "qui n'a pas pu être écrite, 130 ou 143 quand SIGINT ou SIGTERM a interrompu\n"
-        "un renommage (le déplacement en cours s'achève et le bilan est écrit).\n");
+        + QCoreApplication::translate(
+               "tunabel-cli",
+               "\n"
+               "La liste donne, pour chaque fichier, son nom (fileName), le nom proposé\n"
+               "(finalName), le dossier où un renommage l'enverrait aujourd'hui (destination :\n"
+               "final, doublon, TailleDifferente, ou reste s'il resterait dans le répertoire)\n"
+               "et les octets exacts de son nom en base64 (rawName). En tsv, les tabulations,\n"
+               "retours à la ligne et barres obliques inverses des noms s'écrivent \\t, \\n, \\r\n"
+               "et \\\\.\n"
+               "\n"
+               "Chaque renommage est noté, avant chaque déplacement, dans le fichier caché\n"
+               ".tunabel-journal du répertoire : « annule » s'en sert, même après un\n"
+               "renommage interrompu. Un fichier déplacé, modifié ou remplacé depuis, ou dont\n"
+               "l'ancien nom est pris, reste où il est.\n"
+               "\n"
+               "Code de sortie : 0 quand tout ce qui était demandé est fait, 1 quand des\n"
+               "fichiers sont restés dans le répertoire (ou que le renommage a été refusé),\n"
+               "quand « annule » en laisse où le renommage les avait mis ou n'a rien à\n"
+               "annuler, 2 pour une commande incorrecte, un répertoire illisible ou une liste\n"
+               "qui n'a pas pu être écrite, 130 ou 143 quand SIGINT ou SIGTERM a interrompu\n"
+               "un renommage (le déplacement en cours s'achève et le bilan est écrit).\n");
 }

@@ -48,7 +48,7 @@ class StopOnSignals
 public:
     StopOnSignals()
     {
-        struct sigaction action{};
+        struct sigaction action = {};
         action.sa_handler = AskStop;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
@@ -64,8 +64,8 @@ public:
     StopOnSignals &operator=(const StopOnSignals &) = delete;
 
 private:
-    struct sigaction m_oldInt{};
-    struct sigaction m_oldTerm{};
+    struct sigaction m_oldInt = {};
+    struct sigaction m_oldTerm = {};
 };
 
 void Print(std::FILE *stream, const QByteArray &bytes)
@@ -179,8 +179,8 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
     Say(UndoSummaryText(report));
     for (const JournalStay &stay : report.Stayed) {
         Say(QCoreApplication::translate("tunabel-cli", "resté : %1/%2 (ancien nom « %3 ») : %4")
-                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name),
-                     DisplayName(stay.Move.From), stay.Why));
+                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name), DisplayName(stay.Move.From),
+                     stay.Why));
     }
     if (!report.JournalError.isEmpty())
         Say(report.JournalError);
@@ -264,13 +264,10 @@ int main(int argc, char *argv[])
         return Fail(parsed.Error);
 
     switch (parsed.Command->Action) {
-    case Verb::Help:
-        Print(stdout, HelpText().toUtf8());
-        return Done;
+    case Verb::Help: Print(stdout, HelpText().toUtf8()); return Done;
     case Verb::Version:
         Print(stdout, QStringLiteral("tunabel-cli %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
         return Done;
-    default:
-        return Run(*parsed.Command);
+    default: return Run(*parsed.Command);
     }
 }

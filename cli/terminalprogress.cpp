@@ -13,8 +13,7 @@ constexpr qint64 RedrawIntervalMs = 200;
 TerminalProgress::TerminalProgress(int fd)
     : m_fd(fd)
     , m_active(::isatty(fd) == 1)
-{
-}
+{ }
 
 TerminalProgress::~TerminalProgress()
 {

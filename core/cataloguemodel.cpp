@@ -9,8 +9,7 @@
 
 CatalogueModel::CatalogueModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 std::optional<Column> CatalogueModel::columnAt(int section)
 {

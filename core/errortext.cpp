@@ -18,14 +18,17 @@ QString ErrorText(int error)
     case ENOSPC: return QCoreApplication::translate("ErrorText", "plus de place sur le disque");
     case EDQUOT: return QCoreApplication::translate("ErrorText", "quota de disque dépassé");
     case EROFS: return QCoreApplication::translate("ErrorText", "système de fichiers en lecture seule");
-    case EXDEV: return QCoreApplication::translate("ErrorText", "le répertoire de destination est sur un autre système de fichiers");
+    case EXDEV:
+        return QCoreApplication::translate("ErrorText",
+                                           "le répertoire de destination est sur un autre système de fichiers");
     case EEXIST: return QCoreApplication::translate("ErrorText", "le nom est déjà pris dans le dossier de destination");
     case EBUSY: return QCoreApplication::translate("ErrorText", "fichier ou répertoire occupé");
     case EMLINK: return QCoreApplication::translate("ErrorText", "trop de liens vers ce fichier");
     case EISDIR: return QCoreApplication::translate("ErrorText", "c'est un répertoire");
     case EINVAL:
     case ENOSYS:
-    case ENOTSUP: return QCoreApplication::translate("ErrorText", "opération non prise en charge par ce système de fichiers");
+    case ENOTSUP:
+        return QCoreApplication::translate("ErrorText", "opération non prise en charge par ce système de fichiers");
     default: break;
     }
     const char *name = strerrorname_np(error);

@@ -61,7 +61,7 @@ int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *n
         return 0;
     // The file now has two names; take the new one back, but only when it
     // still is the same file.
-    struct stat oldSt{}, newSt{};
+    struct stat oldSt = {}, newSt = {};
     if (ops.fstatat(oldDirFd, oldName, &oldSt, AT_SYMLINK_NOFOLLOW) == 0
         && ops.fstatat(newDirFd, newName, &newSt, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(oldSt, newSt)) {
         ops.unlinkat(newDirFd, newName, 0);

@@ -27,11 +27,12 @@ constexpr std::size_t WriteChunk = 64 * 1024;
 
 const char *const Folders[] = {FinalFolder, DoublonFolder, TailleDifferenteFolder};
 
-
 QString CannotWrite(int error)
 {
-    return QCoreApplication::translate("RunJournal", "Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s'arrête là : "
-              "aucun autre fichier n'est déplacé.")
+    return QCoreApplication::translate(
+               "RunJournal",
+               "Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s'arrête là : "
+               "aucun autre fichier n'est déplacé.")
         .arg(QString::fromLatin1(JournalName), ErrorText(error));
 }
 
@@ -105,7 +106,10 @@ std::string NowUtc()
 std::string NewRunId()
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    return QStringLiteral("%1-%2").arg(stamp).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')).toStdString();
+    return QStringLiteral("%1-%2")
+        .arg(stamp)
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+        .toStdString();
 }
 
 // Writes all of bytes at the end of the file; 0 or the errno.
@@ -132,7 +136,7 @@ int OpenForAppend(int workFd, UniqueFd &fd)
     fd.reset(::openat(workFd, JournalName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
     if (!fd)
         return errno;
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
@@ -155,8 +159,8 @@ std::optional<std::string> NameField(const QJsonObject &record, const QString &k
     if (const QJsonValue text = record.value(key); text.isString()) {
         name = text.toString().toStdString();
     } else if (const QJsonValue base64 = record.value(key + QStringLiteral("64")); base64.isString()) {
-        const auto decoded = QByteArray::fromBase64Encoding(base64.toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(base64.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         name = decoded.decoded.toStdString();
@@ -275,7 +279,7 @@ namespace {
 // 0, or the errno of the lookup.
 int ReadIdentity(int workFd, const std::string &name, FileIdentity &identity)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::fstatat(workFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     identity = IdentityOf(st);
@@ -394,7 +398,7 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
     if (!work)
         return runs;
     const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat st{};
+    struct stat st = {};
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return runs;
     const QByteArray bytes = ReadAll(fd.get(), st.st_size);

@@ -44,7 +44,7 @@ std::unordered_map<std::string, unsigned char> ListEntries(int dirFd)
 ForecastFolders::Folder ListFolder(int workFd, bool workWritable, Destination where)
 {
     ForecastFolders::Folder folder;
-    struct stat st{};
+    struct stat st = {};
     if (CurrentFsOps().fstatat(workFd, FolderNameOf(where), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         folder.takesFiles = errno == ENOENT && workWritable;
         return folder;
@@ -90,7 +90,7 @@ std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) co
     const auto listed = m_final.entries.find(name);
     // The listing's type spares a look at anything but a file.
     if (listed != m_final.entries.end() && (listed->second == DT_REG || listed->second == DT_UNKNOWN)) {
-        struct stat st{};
+        struct stat st = {};
         if (CurrentFsOps().fstatat(m_final.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(st.st_mode))
             size = qint64(st.st_size);

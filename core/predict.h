@@ -11,7 +11,6 @@
 
 class ProgressSink;
 
-
 // What a renaming run over workDir would find there, read once: whether each
 // of "final", "doublon" and "TailleDifferente" can take files, and the names
 // each holds (one listing per folder). A forecast is then worked out in
@@ -34,7 +33,7 @@ public:
     };
 
     int work() const { return m_work.get(); }
-    const Folder &final() const { return m_final; }
+    const Folder & final() const { return m_final; }
     const Folder &doublon() const { return m_doublon; }
     const Folder &tailleDifferente() const { return m_taille; }
     // Why no file can go into "final" whatever its name (FolderRefusal), or 0.
@@ -62,9 +61,7 @@ private:
 // in the rows' order; a row that is not a target, or whose file would stay
 // where it is, gets Stayed.
 std::vector<Destination> PredictDestinations(const ForecastFolders &folders, const std::vector<FileRow> &rows,
-                                             const std::vector<int> &selectedRows,
-                                             ProgressSink *progress = nullptr);
+                                             const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);
 // The same after reading the folders of workDir.
 std::vector<Destination> PredictDestinations(const std::string &workDir, const std::vector<FileRow> &rows,
-                                             const std::vector<int> &selectedRows,
-                                             ProgressSink *progress = nullptr);
+                                             const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);

@@ -13,7 +13,7 @@ public:
     virtual void setPosition(int position) = 0;
     // The operation goes on without a step to count (a long listing, a wait
     // for the disk): a sink that keeps a window painting gets its chance.
-    virtual void stillWorking() {}
+    virtual void stillWorking() { }
 };
 
 // One part of a longer operation: its positions 0 … its own maximum reach the
@@ -26,8 +26,7 @@ public:
         : m_sink(sink)
         , m_from(from)
         , m_to(to)
-    {
-    }
+    { }
 
     void setMaximum(int maximum) override { m_maximum = maximum; }
     void setPosition(int position) override

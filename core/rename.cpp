@@ -51,15 +51,15 @@ int MoveInto(const RenameFolders &folders, const std::string &name, Destination 
 bool SameInode(int dirA, const std::string &nameA, int dirB, const std::string &nameB)
 {
     const FsOps &ops = CurrentFsOps();
-    struct stat a{}, b{};
+    struct stat a = {}, b = {};
     return ops.fstatat(dirA, nameA.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
-        && ops.fstatat(dirB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(a.st_mode)
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+        && ops.fstatat(dirB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
 std::optional<std::uint64_t> MountOf(int fd)
 {
-    struct statx sx{};
+    struct statx sx = {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
         return std::nullopt;
     return sx.stx_mnt_id;
@@ -67,7 +67,7 @@ std::optional<std::uint64_t> MountOf(int fd)
 
 bool Gone(int dirFd, const std::string &name)
 {
-    struct stat st{};
+    struct stat st = {};
     return dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
@@ -90,10 +90,16 @@ MoveOutcome DropOldName(const RenameFolders &folders, const std::string &source,
 bool IsRefusedChar(char16_t c)
 {
     switch (c) {
-    case u'/': case u'\\': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-        return true;
-    default:
-        return c < 32;
+    case u'/':
+    case u'\\':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|': return true;
+    default: return c < 32;
     }
 }
 
@@ -101,13 +107,13 @@ bool IsRefusedChar(char16_t c)
 
 int FolderRefusal(int workFd, Destination where)
 {
-    struct stat st{};
+    struct stat st = {};
     if (CurrentFsOps().fstatat(workFd, FolderNameOf(where), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     // A run opens the folder without following a link: a link is no folder.
     if (!S_ISDIR(st.st_mode))
         return ENOTDIR;
-    struct stat work{};
+    struct stat work = {};
     if (::fstat(workFd, &work) == 0 && work.st_dev != st.st_dev)
         return EXDEV;
     const UniqueFd folder = OpenSubfolder(workFd, where);
@@ -118,7 +124,7 @@ int FolderRefusal(int workFd, Destination where)
     const auto folderMount = MountOf(folder.get());
     if (workMount && folderMount && *workMount != *folderMount)
         return EXDEV;
-    struct statvfs fs{};
+    struct statvfs fs = {};
     if (::fstatvfs(folder.get(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
         return EROFS;
     return ::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
@@ -187,7 +193,7 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
         const char *name = FolderNameOf(where);
         // A folder the run makes is one that undoing it removes (when
         // empty): it is made only once the journal says so.
-        struct stat st{};
+        struct stat st = {};
         if (journal && ops.fstatat(work, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) {
                 m_errors[std::size_t(where)] = errno;
@@ -329,7 +335,8 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
                        .arg(stayed);
     if (report.Vanished > 0)
         text += QLatin1Char(' ')
-            + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.").arg(report.Vanished);
+            + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.")
+                  .arg(report.Vanished);
     if (report.Unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "Renommage interrompu : %1 fichier(s) non traité(s).")

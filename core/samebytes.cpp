@@ -41,7 +41,7 @@ ssize_t ReadFull(int fd, char *buffer, std::size_t size)
 
 bool SameBytes(int dirA, const char *nameA, int dirB, const char *nameB)
 {
-    struct stat stA{}, stB{};
+    struct stat stA = {}, stB = {};
     const UniqueFd a = OpenRegular(dirA, nameA, stA);
     if (!a)
         return false;

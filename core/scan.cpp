@@ -1,12 +1,12 @@
 #include "core/scan.h"
 
+#include "core/eligible.h"
+#include "core/errortext.h"
+#include "core/folders.h"
 #include "core/progress.h"
 #include "core/reading/batchreader.h"
 #include "core/reading/parallelreading.h"
 #include "core/sorting.h"
-#include "core/eligible.h"
-#include "core/errortext.h"
-#include "core/folders.h"
 #include "core/text.h"
 #include "core/titletags.h"
 #include "core/uniquefd.h"
@@ -94,13 +94,13 @@ std::optional<EligibleHead> ReadEligibleHead(int dirFd, const char *name)
     if (!fd) {
         // Unreadable, but possibly still an eligible file: it is listed
         // under its own name.
-        struct stat st{};
+        struct stat st = {};
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && IsEligibleMode(st.st_mode))
             return HeadOf(TitleTags{}, st);
         return std::nullopt;
     }
     // The listing cannot tell whether the owner may write: the open file can.
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0 || !IsEligibleMode(st.st_mode))
         return std::nullopt;
     // Only the head is wanted: no read-ahead of the rest of the file.

@@ -107,6 +107,7 @@ public:
         if (m_sink)
             m_sink->setPosition(int(m_done / m_perPosition));
     }
+
 private:
     ProgressSink *m_sink;
     std::size_t m_perPosition;
@@ -336,7 +337,9 @@ std::vector<int> OrderByRanks(const std::vector<int> &ranks, bool descending)
     // order, as a stable sort keeps them.
     const std::size_t n = ranks.size();
     std::vector<int> starts(n + 1);
-    auto bucket = [&](std::size_t row) { return descending ? n - 1 - std::size_t(ranks[row]) : std::size_t(ranks[row]); };
+    auto bucket = [&](std::size_t row) {
+        return descending ? n - 1 - std::size_t(ranks[row]) : std::size_t(ranks[row]);
+    };
     for (std::size_t row = 0; row < n; ++row)
         ++starts[bucket(row) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());

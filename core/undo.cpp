@@ -19,7 +19,6 @@
 
 namespace {
 
-
 const JournalRun *LastRunToUndo(const std::vector<JournalRun> &runs)
 {
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -31,7 +30,7 @@ const JournalRun *LastRunToUndo(const std::vector<JournalRun> &runs)
 
 bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr)
 {
-    struct stat st{};
+    struct stat st = {};
     const bool found = dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     const bool same = found && IdentityOf(st) == identity;
     if (somethingElse)
@@ -52,8 +51,7 @@ public:
         : m_final(OpenSubfolder(workFd, Destination::Final))
         , m_doublon(OpenSubfolder(workFd, Destination::Doublon))
         , m_taille(OpenSubfolder(workFd, Destination::TailleDifferente))
-    {
-    }
+    { }
     int fd(const std::string &folder) const
     {
         if (folder == FinalFolder)
@@ -100,9 +98,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     std::unordered_set<std::string> settled;
     std::unordered_map<std::string, JournalStay> lost;
     std::vector<std::string> lostOrder;
-    const auto stay = [&](const JournalMove &move, const QString &why) {
-        report.Stayed.push_back({move, why});
-    };
+    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why}); };
 
     if (progress)
         progress->setMaximum(int(run->Moves.size()));
@@ -146,8 +142,12 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
         // may still find it.
         if (lost.count(key))
             continue;
-        lost.emplace(key, JournalStay{*move, replaced ? QCoreApplication::translate("Undo", "il a été modifié ou remplacé depuis le renommage")
-                                                      : QCoreApplication::translate("Undo", "il a été déplacé ou supprimé depuis le renommage")});
+        lost.emplace(
+            key,
+            JournalStay{*move,
+                        replaced
+                            ? QCoreApplication::translate("Undo", "il a été modifié ou remplacé depuis le renommage")
+                            : QCoreApplication::translate("Undo", "il a été déplacé ou supprimé depuis le renommage")});
         lostOrder.push_back(key);
     }
     for (const std::string &key : lostOrder) {
@@ -161,7 +161,8 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
     if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed))
-        report.JournalError = QCoreApplication::translate("Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
+        report.JournalError = QCoreApplication::translate(
+                                  "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
     return report;
 }
@@ -200,16 +201,19 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
     text += QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(preview.FromTailleDifferente);
     if (!preview.Stayed.empty()) {
         text += QLatin1String("\n\n");
-        text += QCoreApplication::translate("Undo", "%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
-                   "ou leur ancien nom est pris.")
-                    .arg(preview.Stayed.size());
+        text +=
+            QCoreApplication::translate("Undo",
+                                        "%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
+                                        "ou leur ancien nom est pris.")
+                .arg(preview.Stayed.size());
     }
     return text;
 }
 
 QString UndoSummaryText(const UndoReport &report)
 {
-    return QCoreApplication::translate("Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
+    return QCoreApplication::translate(
+               "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
         .arg(report.back())
         .arg(report.Stayed.size());
 }

@@ -29,8 +29,8 @@ void Require(bool holds, const char *what)
 // A tag text never holds the bytes that end a text or are dropped from it.
 bool IsTagText(const QByteArray &text)
 {
-    return std::string_view(text.constData(), std::size_t(text.size())).find_first_of(
-               std::string_view("\0\n\"*/:<>?\\|", 11))
+    return std::string_view(text.constData(), std::size_t(text.size()))
+               .find_first_of(std::string_view("\0\n\"*/:<>?\\|", 11))
         == std::string_view::npos;
 }
 

@@ -33,8 +33,7 @@ void DestinationDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     if (!destination.isValid())
         return;
     switch (Destination(destination.toInt())) {
-    case Destination::Final:
-        break;
+    case Destination::Final: break;
     case Destination::Stayed:
         option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
         break;

@@ -1,5 +1,5 @@
-#include "aide/tfrmaide.h"
 #include "APropos/tfrmapropos.h"
+#include "aide/tfrmaide.h"
 #include "main/tfrmmain.h"
 #include "modif/tfrmmodif.h"
 
@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
         const QCoreApplication console(qtArgc, argv);
         InstallProgramTranslation();
         const QString message = QCoreApplication::translate(
-            "main", "tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.");
+            "main",
+            "tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.");
         std::fputs(qPrintable(message + u'\n'), stderr);
         return 1;
     }

@@ -8,8 +8,7 @@
 ProgressBarSink::ProgressBarSink(QProgressBar *bar, int eventIntervalMs)
     : m_bar(bar)
     , m_intervalMs(eventIntervalMs)
-{
-}
+{ }
 
 void ProgressBarSink::setMaximum(int maximum)
 {

@@ -2,19 +2,19 @@
 
 #include "ui_tfrmmain.h"
 
-#include "main/destinationdelegate.h"
+#include "APropos/tfrmapropos.h"
+#include "aide/tfrmaide.h"
 #include "core/editing.h"
-#include "main/filedialogchooser.h"
-#include "main/inputblocker.h"
 #include "core/predict.h"
-#include "main/progressbarsink.h"
 #include "core/rename.h"
 #include "core/scan.h"
 #include "core/text.h"
-#include "aide/tfrmaide.h"
-#include "APropos/tfrmapropos.h"
-#include "modif/tfrmmodif.h"
 #include "core/undo.h"
+#include "main/destinationdelegate.h"
+#include "main/filedialogchooser.h"
+#include "main/inputblocker.h"
+#include "main/progressbarsink.h"
+#include "modif/tfrmmodif.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -128,8 +128,8 @@ std::vector<int> LongestTexts(const CatalogueModel &model, Column column, std::s
     const std::vector<Destination> &destinations = model.destinations();
     // Four texts only: their lengths are looked up, not made again per row.
     std::array<qsizetype, 4> destinationLengths{};
-    for (const Destination destination : {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
-                                          Destination::Stayed})
+    for (const Destination destination :
+         {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
         destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
     const auto length = [&](std::size_t row) -> qsizetype {
         if (column == Column::Destination)
@@ -389,10 +389,10 @@ bool TfrmMain::openFolder(const std::string &path)
         folder = folder.parent_path();
     const std::string workDir = WorkDirFromPath(folder.native());
     if (const int listing = ListingError(workDir)) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tunabel"),
-                        tr("Impossible d'ouvrir le répertoire « %1 » : %2.")
-                            .arg(DisplayName(path), ListingErrorText(listing)),
-                        QMessageBox::Ok, this);
+        QMessageBox box(
+            QMessageBox::NoIcon, QStringLiteral("Tunabel"),
+            tr("Impossible d'ouvrir le répertoire « %1 » : %2.").arg(DisplayName(path), ListingErrorText(listing)),
+            QMessageBox::Ok, this);
         box.exec();
         return false;
     }
@@ -730,9 +730,8 @@ void TfrmMain::btnRemplaceClick()
         const QString motif1 = ui->lblDebut->text();
         const QString motif2 = ui->lblFini->text();
         stopForecast();
-        m_model.editFinalNames([&](std::vector<FileRow> &rows) {
-            ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get());
-        });
+        m_model.editFinalNames(
+            [&](std::vector<FileRow> &rows) { ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get()); });
         refreshForecast(true);
     });
 }

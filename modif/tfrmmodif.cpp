@@ -16,7 +16,8 @@ TfrmModif::TfrmModif(QWidget *parent)
     // readable: the style's disabled grey is too faint on the button face.
     for (QWidget *field : {static_cast<QWidget *>(ui->chNom), static_cast<QWidget *>(ui->chNomPropose)}) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::PlaceholderText).darker(130));
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         palette.color(QPalette::Active, QPalette::PlaceholderText).darker(130));
         field->setPalette(palette);
     }
     // Always opens at the same place on the screen, at the size of its form:

@@ -36,8 +36,8 @@ bool Supports(io_uring &ring)
     if (!probe)
         return false;
     bool all = true;
-    for (int opcode : {IORING_OP_STATX, IORING_OP_OPENAT, IORING_OP_FADVISE, IORING_OP_READ, IORING_OP_CLOSE,
-                       IORING_OP_LINKAT})
+    for (int opcode :
+         {IORING_OP_STATX, IORING_OP_OPENAT, IORING_OP_FADVISE, IORING_OP_READ, IORING_OP_CLOSE, IORING_OP_LINKAT})
         all = all && io_uring_opcode_supported(probe, opcode);
     io_uring_free_probe(probe);
     return all;
@@ -106,8 +106,7 @@ struct BatchReader::Ring
 
 BatchReader::BatchReader(std::unique_ptr<Ring> ring)
     : m_ring(std::move(ring))
-{
-}
+{ }
 
 BatchReader::~BatchReader() = default;
 

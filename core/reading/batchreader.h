@@ -19,9 +19,9 @@ public:
     static constexpr std::size_t Batch = 32;
 
     enum class Outcome {
-        Plain,       // not answered here: read it the plain way
+        Plain, // not answered here: read it the plain way
         NotEligible, // not a regular file writable by its owner
-        Read,        // the head is in data, size bytes (0 for an empty file)
+        Read, // the head is in data, size bytes (0 for an empty file)
     };
     struct Head
     {

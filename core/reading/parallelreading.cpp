@@ -28,8 +28,7 @@ class ChunkBoard
 public:
     explicit ChunkBoard(std::size_t chunks)
         : m_done(chunks, 0)
-    {
-    }
+    { }
 
     void markDone(std::size_t chunk)
     {
@@ -66,8 +65,7 @@ class ScopeExit
 public:
     explicit ScopeExit(Action action)
         : m_action(std::move(action))
-    {
-    }
+    { }
     ~ScopeExit() { m_action(); }
     ScopeExit(const ScopeExit &) = delete;
     ScopeExit &operator=(const ScopeExit &) = delete;

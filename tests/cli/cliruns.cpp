@@ -38,9 +38,9 @@ QDebug operator<<(QDebug debug, const Listed &row)
 
 char *toString(const Listed &row)
 {
-    return QTest::toString(QStringLiteral("%1 | %2 | %3 | %4")
-                               .arg(row.fileName, row.finalName, row.destination,
-                                    QString::fromLatin1(row.rawName.toPercentEncoding())));
+    return QTest::toString(
+        QStringLiteral("%1 | %2 | %3 | %4")
+            .arg(row.fileName, row.finalName, row.destination, QString::fromLatin1(row.rawName.toPercentEncoding())));
 }
 
 Outcome Finished(QProcess &process, const QByteArray &input)
@@ -56,8 +56,7 @@ Outcome Finished(QProcess &process, const QByteArray &input)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-Outcome RunCli(const QStringList &arguments, const QByteArray &input,
-               const QList<QPair<QString, QString>> &environment)
+Outcome RunCli(const QStringList &arguments, const QByteArray &input, const QList<QPair<QString, QString>> &environment)
 {
     QProcess process;
     process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
@@ -110,8 +109,8 @@ QList<Listed> Parse(const QByteArray &out, const QString &format, bool *ok)
         const QList<QByteArray> cells = line.split('\t');
         if (cells.size() != 4)
             return rows;
-        rows.append({Unescaped(cells[0]), Unescaped(cells[1]), QString::fromUtf8(cells[2]),
-                     QByteArray::fromBase64(cells[3])});
+        rows.append(
+            {Unescaped(cells[0]), Unescaped(cells[1]), QString::fromUtf8(cells[2]), QByteArray::fromBase64(cells[3])});
     }
     *ok = true;
     return rows;
@@ -120,14 +119,10 @@ QList<Listed> Parse(const QByteArray &out, const QString &format, bool *ok)
 bool FillSongFolder(const TempDir &dir)
 {
     const std::pair<std::string, QByteArray> files[] = {
-        {"a.kar", Song("Hello", "Adele", 200)},
-        {"b.kar", Song("Hello", "Adele", 200)},
-        {"c.kar", Song("Hello", "Adele", 300)},
-        {"caf\xE9.kar", Song("Caf\x82", "Edith")},
-        {"tab\there.kar", Song("x", "y")},
-        {"AC-DC.kar", Song("High Voltage", "ACDC")},
-        {".hidden.kar", Song("Hidden", "Nobody")},
-        {"notes.txt", "not a song"},
+        {"a.kar", Song("Hello", "Adele", 200)},    {"b.kar", Song("Hello", "Adele", 200)},
+        {"c.kar", Song("Hello", "Adele", 300)},    {"caf\xE9.kar", Song("Caf\x82", "Edith")},
+        {"tab\there.kar", Song("x", "y")},         {"AC-DC.kar", Song("High Voltage", "ACDC")},
+        {".hidden.kar", Song("Hidden", "Nobody")}, {"notes.txt", "not a song"},
     };
     for (const auto &[name, bytes] : files) {
         if (!WriteFile(dir.path(), name, bytes))
@@ -150,4 +145,3 @@ QList<Listed> SongFolderRows(bool skipRenamed)
         rows.removeAt(1);
     return rows;
 }
-

@@ -1,11 +1,11 @@
 // Runs of the real tunabel-cli binary over small fixture folders.
 
 #include "core/cataloguemodel.h"
+#include "core/rename.h"
+#include "core/scan.h"
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
-#include "core/rename.h"
-#include "core/scan.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -26,7 +26,7 @@ namespace {
 
 bool Exists(const std::string &path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -73,6 +73,7 @@ private slots:
     void stoppedBySignal();
 };
 
+// clang-format off
 void TestCli::scan_data()
 {
     QTest::addColumn<QString>("format");
@@ -82,6 +83,7 @@ void TestCli::scan_data()
     QTest::newRow("tsv/ignorer-renommes") << "tsv" << true;
     QTest::newRow("json/ignorer-renommes") << "json" << true;
 }
+// clang-format on
 
 void TestCli::scan()
 {
@@ -123,8 +125,8 @@ void TestCli::scanFolderNamedInLatin1()
     // The folder's name cannot travel as text: the shell builds its last byte.
     QProcess process;
     process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({"-c", "exec \"$0\" scan \"$1$(printf '\\351')\" --format json", TUNABEL_CLI_PATH,
-                          Dir(dir) + "/chansons"});
+    process.setArguments(
+        {"-c", "exec \"$0\" scan \"$1$(printf '\\351')\" --format json", TUNABEL_CLI_PATH, Dir(dir) + "/chansons"});
     const Outcome outcome = Finished(process, {});
 
     QCOMPARE(outcome.exitCode, 0);
@@ -190,6 +192,7 @@ void TestCli::windowAndCliListTheSameRows()
     }
 }
 
+// clang-format off
 void TestCli::edit_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -220,6 +223,7 @@ void TestCli::edit_data()
                        "--motif1", "days", "--motif2", "Nights"}
         << QByteArray("school.kar") << "School Nights - ACDC" << "final";
 }
+// clang-format on
 
 void TestCli::edit()
 {
@@ -234,7 +238,8 @@ void TestCli::edit()
     const TreeSnapshot before = TakeSnapshot(dir.path());
 
     arguments.replace(1, Dir(dir));
-    const Outcome outcome = RunCli(arguments << "--format" << "json");
+    const Outcome outcome = RunCli(arguments << "--format"
+                                             << "json");
 
     QCOMPARE(outcome.exitCode, 0);
     bool ok = false;
@@ -248,6 +253,7 @@ void TestCli::edit()
     QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
+// clang-format off
 void TestCli::renameWithOui_data()
 {
     QTest::addColumn<QStringList>("edits");
@@ -276,6 +282,7 @@ void TestCli::renameWithOui_data()
                                   << QStringLiteral("tunabel-cli : 1 fichier(s) resté(s) : le nom est déjà pris "
                                                     "dans le dossier de destination\n");
 }
+// clang-format on
 
 void TestCli::renameWithOui()
 {
@@ -316,8 +323,8 @@ void TestCli::renameWithOui()
         const QByteArray from = parts[0].toUtf8();
         const QString to = move.mid(parts[0].size() + 1);
         QCOMPARE(ReadFile(path, to.toStdString()), contents[from]);
-        const auto row = std::find_if(foretold.begin(), foretold.end(),
-                                      [&](const Listed &r) { return r.rawName == from; });
+        const auto row =
+            std::find_if(foretold.begin(), foretold.end(), [&](const Listed &r) { return r.rawName == from; });
         QVERIFY(row != foretold.end());
         const QString folder = to.contains(u'/') ? to.section(u'/', 0, 0) : QStringLiteral("reste");
         QCOMPARE(row->destination, folder);
@@ -334,6 +341,7 @@ void TestCli::renameWithOui()
     QCOMPARE(QString::fromUtf8(outcome.err), summary + causes);
 }
 
+// clang-format off
 void TestCli::confirmation_data()
 {
     QTest::addColumn<QByteArray>("answer");
@@ -346,6 +354,7 @@ void TestCli::confirmation_data()
     QTest::newRow("refused/end of input") << QByteArray() << false;
     QTest::newRow("refused/yes in English") << QByteArray("yes\n") << false;
 }
+// clang-format on
 
 void TestCli::confirmation()
 {
@@ -373,6 +382,7 @@ void TestCli::confirmation()
     }
 }
 
+// clang-format off
 void TestCli::undo_data()
 {
     QTest::addColumn<bool>("renamedFirst");
@@ -395,6 +405,7 @@ void TestCli::undo_data()
     QTest::newRow("nothing to undo") << false << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
                                      << "Aucun renommage à annuler dans « DIR/ ».\n" << false;
 }
+// clang-format on
 
 void TestCli::undo()
 {
@@ -463,6 +474,7 @@ void TestCli::renameStopsWithoutItsJournal()
     QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
+// clang-format off
 void TestCli::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -499,6 +511,7 @@ void TestCli::badUsage_data()
     QTest::newRow("folder/name too long") << QStringList{"scan", "DIR/" + QString(300, u'x')}
                                           << " : nom de fichier trop long";
 }
+// clang-format on
 
 void TestCli::badUsage()
 {
@@ -523,6 +536,7 @@ void TestCli::badUsage()
     QCOMPARE(ChangedSince(before, dir.path()), QStringList());
 }
 
+// clang-format off
 void TestCli::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -531,6 +545,7 @@ void TestCli::helpAndVersion_data()
     QTest::newRow("help after a command") << QStringList{"scan", "/absent", "-h"} << "Utilisation : tunabel-cli";
     QTest::newRow("version") << QStringList{"--version"} << "tunabel-cli " TUNABEL_VERSION "\n";
 }
+// clang-format on
 
 void TestCli::helpAndVersion()
 {
@@ -544,6 +559,7 @@ void TestCli::helpAndVersion()
 
 using Environment = QList<QPair<QString, QString>>;
 
+// clang-format off
 void TestCli::language_data()
 {
     QTest::addColumn<Environment>("environment");
@@ -561,6 +577,7 @@ void TestCli::language_data()
     QTest::newRow("C/nothing set") << Environment{{language, {}}, {all, {}}, {lang, {}}} << false;
     QTest::newRow("C/POSIX with LANGUAGE=en") << Environment{{language, "en"}, {all, "POSIX"}, {lang, {}}} << false;
 }
+// clang-format on
 
 void TestCli::language()
 {
@@ -570,8 +587,9 @@ void TestCli::language()
     const Outcome help = RunCli({"--help"}, {}, environment);
     QCOMPARE(help.exitCode, 0);
     const QString helpText = QString::fromUtf8(help.out);
-    QVERIFY2(helpText.startsWith(english ? u"Usage: tunabel-cli COMMAND FOLDER" : u"Utilisation : tunabel-cli COMMANDE"),
-             qPrintable(helpText));
+    QVERIFY2(
+        helpText.startsWith(english ? u"Usage: tunabel-cli COMMAND FOLDER" : u"Utilisation : tunabel-cli COMMANDE"),
+        qPrintable(helpText));
 
     const Outcome bad = RunCli({"scan", "/absent"}, {}, environment);
     QCOMPARE(bad.exitCode, 2);
@@ -589,12 +607,14 @@ void TestCli::language()
     QCOMPARE(Exists(dir.workDir() + "final/Adele - Hello.kar"), english);
 }
 
+// clang-format off
 void TestCli::jsonIsWhatQtWrites_data()
 {
     QTest::addColumn<bool>("messy");
     QTest::newRow("empty folder") << false;
     QTest::newRow("quotes, backslashes, control bytes, accents") << true;
 }
+// clang-format on
 
 // The listing is written row by row as it goes; it must read back as the
 // exact bytes QJsonDocument writes for the same array.
@@ -617,6 +637,7 @@ void TestCli::jsonIsWhatQtWrites()
     QCOMPARE(outcome.out, document.toJson(QJsonDocument::Indented));
 }
 
+// clang-format off
 void TestCli::listingToAFullOutput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -626,6 +647,7 @@ void TestCli::listingToAFullOutput_data()
     QTest::newRow("echange") << QStringList{"echange", "DIR"} << false;
     QTest::newRow("renomme/what is left") << QStringList{"renomme", "DIR", "--oui"} << true;
 }
+// clang-format on
 
 void TestCli::listingToAFullOutput()
 {
@@ -667,8 +689,8 @@ void TestCli::renameFailuresAreSaid()
     QVERIFY(WriteFile(dir.path(), "final", "pas un dossier"));
 
     const Outcome dryRun = RunCli({"scan", Dir(dir)});
-    const Outcome outcome = RunCli({"renomme", Dir(dir), "--oui", "--mode", "exact", "--motif1", "ACDC",
-                                    "--motif2", "AC/DC"});
+    const Outcome outcome =
+        RunCli({"renomme", Dir(dir), "--oui", "--mode", "exact", "--motif1", "ACDC", "--motif2", "AC/DC"});
 
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(QString::fromUtf8(outcome.err),
@@ -686,12 +708,14 @@ void TestCli::renameFailuresAreSaid()
         QCOMPARE(row.destination, QStringLiteral("reste"));
 }
 
+// clang-format off
 void TestCli::stoppedBySignal_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
 }
+// clang-format on
 
 // A signal during a run: the move in progress ends, the summary is written,
 // and it matches the disk, whenever the signal lands.

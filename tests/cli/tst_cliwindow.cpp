@@ -26,6 +26,7 @@ private slots:
     void sameRows();
 };
 
+// clang-format off
 void TestCliWindow::sameRows_data()
 {
     QTest::addColumn<QStringList>("cliArguments");
@@ -46,6 +47,7 @@ void TestCliWindow::sameRows_data()
                                     << false << "btnRemplace" << 1 << "hello" << "Bonjour";
     QTest::newRow("echange") << QStringList{"echange"} << false << "btnEchange" << 0 << QString() << QString();
 }
+// clang-format on
 
 void TestCliWindow::sameRows()
 {

@@ -1,10 +1,10 @@
 // The forecast of a renaming run against the run itself: for each fixture,
 // every file must end up exactly where PredictDestinations said it would.
 
-#include "tests/common/karfixture.h"
 #include "core/predict.h"
 #include "core/rename.h"
 #include "core/scan.h"
+#include "tests/common/karfixture.h"
 
 #include <QTest>
 
@@ -66,7 +66,7 @@ constexpr Destination Stayed = Destination::Stayed;
 
 bool SameFile(const std::string &path, const struct stat &file)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
 }
 
@@ -101,6 +101,7 @@ private slots:
     void finalOnAnotherMount();
 };
 
+// clang-format off
 void TestPredict::forecastMatchesRun_data()
 {
     QTest::addColumn<Scenario>("scenario");
@@ -189,6 +190,7 @@ void TestPredict::forecastMatchesRun_data()
                     {},
                     {{"song.kar", Taille}, {"tune.kar", Final}}};
 }
+// clang-format on
 
 void TestPredict::forecastMatchesRun()
 {
@@ -205,12 +207,8 @@ void TestPredict::forecastMatchesRun()
         case Existing::File:
             QVERIFY(WriteFile(workDir, entry.path, entry.bytes.isNull() ? QByteArray(entry.size, 'z') : entry.bytes));
             break;
-        case Existing::Folder:
-            QCOMPARE(::mkdir(path.c_str(), 0755), 0);
-            break;
-        case Existing::Link:
-            QCOMPARE(::symlink("elsewhere", path.c_str()), 0);
-            break;
+        case Existing::Folder: QCOMPARE(::mkdir(path.c_str(), 0755), 0); break;
+        case Existing::Link: QCOMPARE(::symlink("elsewhere", path.c_str()), 0); break;
         }
     }
     for (const SongFile &song : scenario.songs)
@@ -274,12 +272,13 @@ void TestPredict::forecastTouchesNothing()
     const std::vector<Destination> forecast = PredictDestinations(dir.workDir(), rows, {});
 
     QCOMPARE(forecast, std::vector<Destination>{Final});
-    struct stat st{};
+    struct stat st = {};
     for (const char *folder : {FinalFolder, DoublonFolder, TailleDifferenteFolder})
         QVERIFY2(::lstat((dir.workDir() + folder).c_str(), &st) != 0, folder);
     QVERIFY(::lstat((dir.workDir() + "a.kar").c_str(), &st) == 0);
 }
 
+// clang-format off
 void TestPredict::finalOnAnotherMount_data()
 {
     QTest::addColumn<bool>("readOnly");
@@ -288,6 +287,7 @@ void TestPredict::finalOnAnotherMount_data()
     QTest::newRow("bind mount") << false << int(EXDEV);
     QTest::newRow("read-only bind mount") << true << int(EXDEV);
 }
+// clang-format on
 
 // "final" is another mount: the forecast says the files stay, and they do,
 // for the reason the run gives; a refused name still goes to TailleDifferente.
@@ -315,7 +315,8 @@ void TestPredict::finalOnAnotherMount()
         }
     } unmount{workDir + FinalFolder, elsewhere};
     if (readOnly)
-        QCOMPARE(::mount(nullptr, (workDir + FinalFolder).c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+        QCOMPARE(::mount(nullptr, (workDir + FinalFolder).c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+                 0);
     QVERIFY(WriteFile(dir.path(), "a.kar", KarFixture::Song("Hello", "Adele")));
     QVERIFY(WriteFile(dir.path(), "b.kar", KarFixture::Song("Voltage", "ACDC")));
     std::vector<FileRow> rows = ScanDirectory(workDir, false);
@@ -326,7 +327,7 @@ void TestPredict::finalOnAnotherMount()
     const RenameReport report = RenameFiles(workDir, rows, {});
 
     QCOMPARE(forecast, (std::vector<Destination>{Stayed, Taille}));
-    struct stat st{};
+    struct stat st = {};
     QCOMPARE(::lstat((workDir + "a.kar").c_str(), &st), 0);
     QCOMPARE(::lstat((workDir + TailleDifferenteFolder + "/b.kar").c_str(), &st), 0);
     QCOMPARE(report.Stayed, 1);

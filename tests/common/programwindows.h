@@ -1,8 +1,8 @@
 #pragma once
 
-#include "main/directorychooser.h"
-#include "aide/tfrmaide.h"
 #include "APropos/tfrmapropos.h"
+#include "aide/tfrmaide.h"
+#include "main/directorychooser.h"
 #include "main/tfrmmain.h"
 #include "modif/tfrmmodif.h"
 

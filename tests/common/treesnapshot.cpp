@@ -44,7 +44,7 @@ void Walk(UniqueFd dirFd, const std::string &prefix, TreeSnapshot &snapshot)
         const std::string name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat st{};
+        struct stat st = {};
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const std::string path = prefix + name;

@@ -1,7 +1,7 @@
 #include "core/editing.h"
-#include "tests/core/recordingprogress.h"
 #include "core/targetrows.h"
 #include "core/text.h"
+#include "tests/core/recordingprogress.h"
 
 #include <QTest>
 
@@ -23,6 +23,7 @@ private slots:
     void progressReachesMaximumOnLastTarget();
 };
 
+// clang-format off
 void TestEditing::extractField_data()
 {
     QTest::addColumn<int>("n");
@@ -36,6 +37,7 @@ void TestEditing::extractField_data()
     QTest::newRow("third/missing") << 3 << "a*b" << "";
     QTest::newRow("leading delimiter") << 1 << "*b" << "";
 }
+// clang-format on
 
 void TestEditing::extractField()
 {
@@ -45,6 +47,7 @@ void TestEditing::extractField()
     QCOMPARE(ExtractField(n, text, u'*'), expected);
 }
 
+// clang-format off
 void TestEditing::pattern_data()
 {
     QTest::addColumn<int>("mode");
@@ -77,6 +80,7 @@ void TestEditing::pattern_data()
     QTest::newRow("mode/typed text changes nothing") << -1 << "abc" << "a" << "z" << "abc";
     QTest::newRow("mode/out of range changes nothing") << 3 << "abc" << "a" << "z" << "abc";
 }
+// clang-format on
 
 void TestEditing::pattern()
 {
@@ -91,6 +95,7 @@ void TestEditing::pattern()
     QCOMPARE(rows[0].FinalName, expected);
 }
 
+// clang-format off
 void TestEditing::swap_data()
 {
     QTest::addColumn<QString>("name");
@@ -102,6 +107,7 @@ void TestEditing::swap_data()
     QTest::newRow("blanks and tabs trimmed") << "\t A \t-\t B \t" << "B - A";
     QTest::newRow("empty") << "" << " - ";
 }
+// clang-format on
 
 void TestEditing::swap()
 {
@@ -145,6 +151,7 @@ void TestEditing::unknownModeChangesNothing()
     QCOMPARE(progress.positions.back(), 0);
 }
 
+// clang-format off
 void TestEditing::progressReachesMaximumOnLastTarget_data()
 {
     QTest::addColumn<int>("rowCount");
@@ -154,6 +161,7 @@ void TestEditing::progressReachesMaximumOnLastTarget_data()
     QTest::newRow("selection: the selected rows") << 10 << std::vector<int>{2, 7, 9} << std::vector<int>{2, 7, 9};
     QTest::newRow("one row alone") << 10 << std::vector<int>{5} << std::vector<int>{5};
 }
+// clang-format on
 
 void TestEditing::progressReachesMaximumOnLastTarget()
 {

@@ -13,6 +13,7 @@ private slots:
     void french();
 };
 
+// clang-format off
 void TestErrorText::french_data()
 {
     QTest::addColumn<int>("error");
@@ -29,6 +30,7 @@ void TestErrorText::french_data()
     QTest::newRow("generic/ENOMEM") << int(ENOMEM) << "erreur du système n° 12 (ENOMEM)";
     QTest::newRow("generic/unknown code") << 4242 << "erreur du système n° 4242 (?)";
 }
+// clang-format on
 
 void TestErrorText::french()
 {

@@ -1,8 +1,8 @@
-#include "tests/common/karfixture.h"
 #include "core/reading/batchreader.h"
-#include "tests/core/recordingprogress.h"
 #include "core/scan.h"
 #include "core/titletags.h"
+#include "tests/common/karfixture.h"
+#include "tests/core/recordingprogress.h"
 
 #include <QTest>
 
@@ -41,8 +41,8 @@ QStringList Describe(const std::vector<FileRow> &rows)
     QStringList lines;
     for (const FileRow &row : rows)
         lines << row.FileName + u'|' + row.FinalName + u'|' + QString::fromLatin1(row.RawName) + u'|'
-            + QString::number(row.Size) + u'|' + QString::number(row.Dev) + u'|' + QString::number(row.Ino) + u'|'
-            + QString::number(row.MtimeNs);
+                + QString::number(row.Size) + u'|' + QString::number(row.Dev) + u'|' + QString::number(row.Ino) + u'|'
+                + QString::number(row.MtimeNs);
     return lines;
 }
 
@@ -60,8 +60,7 @@ bool ForbidIoUring()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 } // namespace
@@ -123,6 +122,7 @@ void TestParallelScan::initTestCase()
     QVERIFY(WriteFile(path, "notes.txt", Song("N", "N")));
 }
 
+// clang-format off
 void TestParallelScan::sameAsOneThread_data()
 {
     QTest::addColumn<bool>("skipRenamed");
@@ -139,6 +139,7 @@ void TestParallelScan::sameAsOneThread_data()
         }
     }
 }
+// clang-format on
 
 void TestParallelScan::sameAsOneThread()
 {
@@ -155,7 +156,7 @@ void TestParallelScan::sameAsOneThread()
     // Each row keeps its file's size, as the forecast compares them, and
     // the file's identity, which a renaming run journals for undoing it.
     for (const FileRow &row : one.rows) {
-        struct stat st{};
+        struct stat st = {};
         QCOMPARE(::lstat((m_dir.workDir() + row.RawName).c_str(), &st), 0);
         QCOMPARE(row.Size, qint64(st.st_size));
         QCOMPARE(row.Dev, st.st_dev);
@@ -169,6 +170,7 @@ void TestParallelScan::sameAsOneThread()
 
 // The batched reads must answer by themselves: a reader that handed every file
 // back to the plain way would still give the right rows.
+// clang-format off
 void TestParallelScan::batchReaderReadsHeads_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -184,6 +186,7 @@ void TestParallelScan::batchReaderReadsHeads_data()
     QTest::newRow("skipped/pipe") << QByteArray("fifo.kar") << notEligible << 0;
     QTest::newRow("plain/missing") << QByteArray("missing.kar") << int(BatchReader::Outcome::Plain) << 0;
 }
+// clang-format on
 
 void TestParallelScan::batchReaderReadsHeads()
 {
@@ -239,7 +242,8 @@ void TestParallelScan::withoutIoUringBatchedScansReadPlainly()
         if (BatchReader::Create())
             ::_exit(4); // the refusal did not reach the reader
         const ScanResult many = Scan(m_dir.workDir(), false, {3, true});
-        const bool same = Describe(many.rows) == Describe(one.rows) && many.progress.positions == one.progress.positions;
+        const bool same =
+            Describe(many.rows) == Describe(one.rows) && many.progress.positions == one.progress.positions;
         ::_exit(same ? 0 : 1);
     }
     int status = 0;

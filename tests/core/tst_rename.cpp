@@ -1,8 +1,8 @@
-#include "tests/common/karfixture.h"
-#include "tests/core/recordingprogress.h"
 #include "core/rename.h"
 #include "core/scan.h"
 #include "core/text.h"
+#include "tests/common/karfixture.h"
+#include "tests/core/recordingprogress.h"
 
 #include <QTest>
 
@@ -14,7 +14,7 @@ namespace {
 
 bool Exists(const std::string &path)
 {
-    struct stat st{};
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -60,6 +60,7 @@ void TestRename::confirmationText()
     QCOMPARE(ConfirmRenameText(QStringLiteral("/home/k/")), expected);
 }
 
+// clang-format off
 void TestRename::finalFileName_data()
 {
     QTest::addColumn<QString>("finalName");
@@ -85,6 +86,7 @@ void TestRename::finalFileName_data()
     QTest::newRow("refused/too long") << QString(252, u'é') << QByteArray();
     QTest::newRow("longest accepted") << QString(251, u'a') << QByteArray(251, 'a') + ".kar";
 }
+// clang-format on
 
 void TestRename::finalFileName()
 {
@@ -95,6 +97,7 @@ void TestRename::finalFileName()
 
 // One file moved alone, with "final", "doublon" and "TailleDifferente"
 // possibly holding files already.
+// clang-format off
 void TestRename::routing_data()
 {
     QTest::addColumn<QByteArray>("raw");
@@ -132,6 +135,7 @@ void TestRename::routing_data()
         << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar|TailleDifferente/a.kar") << true
         << QByteArray("a.kar") << stayed;
 }
+// clang-format on
 
 void TestRename::routing()
 {
@@ -180,6 +184,7 @@ QByteArray Sung(const QByteArray &lyric)
     return KarFile({"@THello", "@TAdele", "@LKaraoked by Ken", lyric}, 400);
 }
 
+// clang-format off
 void TestRename::sameNameTwiceInOneRun_data()
 {
     QTest::addColumn<QByteArray>("first");
@@ -191,6 +196,7 @@ void TestRename::sameNameTwiceInOneRun_data()
     QTest::newRow("same size, other bytes") << Sung("/Hello from the other side") << Sung("/Hello from the other sida")
                                             << QByteArray("TailleDifferente/b.kar");
 }
+// clang-format on
 
 void TestRename::sameNameTwiceInOneRun()
 {
@@ -272,7 +278,7 @@ void TestRename::folderUnderTheNewNameIsNoDuplicate()
     ::mkdir((dir.workDir() + "final").c_str(), 0755);
     const std::string folder = dir.workDir() + "final/Taken.kar";
     QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
-    struct stat st{};
+    struct stat st = {};
     QCOMPARE(::stat(folder.c_str(), &st), 0);
     QVERIFY(WriteFile(dir.path(), "a.kar", QByteArray(int(st.st_size), 'x')));
     const RenameReport report = RenameFiles(dir.workDir(), {Row("a.kar", QStringLiteral("Taken"))}, {});

@@ -1,8 +1,8 @@
 // Whether two entries are the same song byte for byte: what decides
 // "doublon" against "TailleDifferente".
-#include "tests/common/karfixture.h"
 #include "core/samebytes.h"
 #include "core/uniquefd.h"
+#include "tests/common/karfixture.h"
 
 #include <QtTest>
 
@@ -29,6 +29,7 @@ enum class Second { Copy, HardLink, SymbolicLink, Folder, Missing };
 
 } // namespace
 
+// clang-format off
 void TestSameBytes::entries_data()
 {
     QTest::addColumn<QByteArray>("first");
@@ -59,6 +60,7 @@ void TestSameBytes::entries_data()
     QTest::newRow("folder") << song << song << int(Second::Folder) << false;
     QTest::newRow("missing") << song << song << int(Second::Missing) << false;
 }
+// clang-format on
 
 void TestSameBytes::entries()
 {

@@ -1,7 +1,7 @@
-#include "tests/common/karfixture.h"
-#include "tests/core/recordingprogress.h"
 #include "core/scan.h"
 #include "core/sorting.h"
+#include "tests/common/karfixture.h"
+#include "tests/core/recordingprogress.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,9 +57,7 @@ void TestScan::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.path();
-    const auto add = [&](const std::string &name, const QByteArray &bytes) {
-        QVERIFY(WriteFile(m_path, name, bytes));
-    };
+    const auto add = [&](const std::string &name, const QByteArray &bytes) { QVERIFY(WriteFile(m_path, name, bytes)); };
     add("b.kar", Song("Hello", "Adele"));
     add("A.KAR", Song("Title only", ""));
     add(" lead.kar", KarFile({}));
@@ -78,6 +76,7 @@ void TestScan::initTestCase()
     m_karEntries = 11;
 }
 
+// clang-format off
 void TestScan::listsEligibleFiles_data()
 {
     QTest::addColumn<bool>("skipRenamed");
@@ -86,6 +85,7 @@ void TestScan::listsEligibleFiles_data()
     QTest::newRow("all") << false << (plain + QStringList{"Artist - Title.kar", "a-b.kar"});
     QTest::newRow("ignoring renamed files") << true << plain;
 }
+// clang-format on
 
 void TestScan::listsEligibleFiles()
 {

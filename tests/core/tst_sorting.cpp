@@ -34,6 +34,7 @@ private slots:
     void modelIsConsistent();
 };
 
+// clang-format off
 void TestSorting::compare_data()
 {
     QTest::addColumn<QString>("a");
@@ -46,6 +47,7 @@ void TestSorting::compare_data()
     QTest::newRow("equal") << "Same" << "Same" << 0;
     QTest::newRow("digits before letters") << "10 ans" << "Ah" << -1;
 }
+// clang-format on
 
 void TestSorting::compare()
 {
@@ -63,7 +65,8 @@ void TestSorting::compare()
 
 void TestSorting::keysAgreeWithCompare()
 {
-    const QStringList names{"zèbre", "Zebra", "apple", "Apple", "éclair", "eclair", "Écl", "10", "9", " x", "x-y", "xy"};
+    const QStringList names{"zèbre", "Zebra", "apple", "Apple", "éclair", "eclair",
+                            "Écl",   "10",    "9",     " x",    "x-y",    "xy"};
     std::vector<FileRow> rows;
     for (const QString &name : names)
         rows.push_back(Row(name, name));
@@ -151,8 +154,9 @@ void TestSorting::destinationColumnSorts()
     // The forecast follows its rows through a sort by another column, whose
     // flag the Destination clicks left alone: its first click is descending.
     model.columnClick(Column::FinalName);
-    QCOMPARE(Texts(model, Column::FinalName), QStringList({"Queen - Bohemian", "Adele - Hello", "Adele - Hello",
-                                                          "Adele - Hello", "ABBA - SOS", "ABBA - SOS"}));
+    QCOMPARE(Texts(model, Column::FinalName),
+             QStringList(
+                 {"Queen - Bohemian", "Adele - Hello", "Adele - Hello", "Adele - Hello", "ABBA - SOS", "ABBA - SOS"}));
     QCOMPARE(Texts(model, Column::FileName), QStringList({"e.kar", "b.kar", "a.kar", "d.kar", "f.kar", "c.kar"}));
     QCOMPARE(Texts(model, Column::Destination),
              QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));

@@ -1,7 +1,7 @@
 #include "core/cataloguemodel.h"
 #include "core/collation.h"
-#include "tests/core/recordingprogress.h"
 #include "core/sorting.h"
+#include "tests/core/recordingprogress.h"
 #include "tests/core/textrows.h"
 
 #include <QTest>
@@ -19,11 +19,13 @@ int Sign(int value)
 
 // Texts that collation treats in its own ways: accents, case, ligatures,
 // ignorable controls, combining marks, punctuation, digits, surrogates.
+// clang-format off
 const QStringList OddTexts{
     QString(), " ", "a", "A", "à", "À", "a\u0300", "ae", "æ", "Æ", "oe", "œ", "\u0001abc", "abc", "ABC", "abc\u0001",
     "côte", "coté", "cote", "côté", "10", "9", "-", "a-b", "a b", "ab", "\u00A0a", "\U0001F3A4 micro", "Zèbre",
     "zebra", "ß", "ss", "ﬁ", "fi", "\u0081", "Non défnini - x", "Queen - Ça",
 };
+// clang-format on
 
 // The strcmp order of the key bytes must be CompareRows' order.
 bool KeysAgree(FileRow &a, FileRow &b, Column column)
@@ -112,9 +114,9 @@ void TestSortOrder::clicksFollowCompareRowsThroughEdits()
         const std::vector<FileRow> &after = model.rows();
         for (std::size_t i = 1; i < after.size(); ++i) {
             const int order = CompareRows(after[i - 1], after[i], column, descending);
-            QVERIFY2(order <= 0, qPrintable(QStringLiteral("step %1: %2 / %3")
-                                                 .arg(step)
-                                                 .arg(after[i - 1].FinalName, after[i].FinalName)));
+            QVERIFY2(order <= 0,
+                     qPrintable(
+                         QStringLiteral("step %1: %2 / %3").arg(step).arg(after[i - 1].FinalName, after[i].FinalName)));
             // Equal texts keep the order they had before the click.
             if (order == 0) {
                 auto at = [&](const FileRow &row) {
@@ -130,6 +132,7 @@ void TestSortOrder::clicksFollowCompareRowsThroughEdits()
 // A long sort works in pieces it then merges, reporting as it goes: its
 // order must still be the stable order of CompareRows, at every size around
 // the pieces' edges, and its bar must climb to the end.
+// clang-format off
 void TestSortOrder::longSortsAreStableAndReport_data()
 {
     QTest::addColumn<int>("count");
@@ -141,6 +144,7 @@ void TestSortOrder::longSortsAreStableAndReport_data()
     QTest::newRow("merged/just over a piece") << Piece + 1 << Column::FinalName << false;
     QTest::newRow("merged/odd piece count, short last piece") << 3 * Piece + 5 << Column::FileName << true;
 }
+// clang-format on
 
 void TestSortOrder::longSortsAreStableAndReport()
 {

@@ -1,6 +1,6 @@
-#include "tests/common/karfixture.h"
 #include "core/text.h"
 #include "core/titletags.h"
+#include "tests/common/karfixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +23,7 @@ private slots:
     void decodesWindows1252();
 };
 
+// clang-format off
 void TestTitleTags::scan_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -68,6 +69,7 @@ void TestTitleTags::scan_data()
     QTest::newRow("edge/@ as last byte") << QByteArray("abc@", 4) << QByteArray() << QByteArray();
     QTest::newRow("edge/empty head") << QByteArray() << QByteArray() << QByteArray();
 }
+// clang-format on
 
 void TestTitleTags::scan()
 {
@@ -81,6 +83,7 @@ void TestTitleTags::scan()
     QCOMPARE(tags.Second, second);
 }
 
+// clang-format off
 void TestTitleTags::propose_data()
 {
     QTest::addColumn<QByteArray>("first");
@@ -96,6 +99,7 @@ void TestTitleTags::propose_data()
                                      << "François - été";
     QTest::newRow("windows-1252 high bytes") << QByteArray("\x80\x9C") << QByteArray("B") << "x.kar" << "B - €œ";
 }
+// clang-format on
 
 void TestTitleTags::propose()
 {

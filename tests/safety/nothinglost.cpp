@@ -93,7 +93,8 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
             if (!SameContents(was, entry))
                 faults << QStringLiteral("bytes changed on the way: %1").arg(ShownPath(name));
             if (!namesElsewhereKept(was, entry))
-                faults << QStringLiteral("extra name left behind: %1 has %2 links").arg(ShownPath(path)).arg(entry.links);
+                faults
+                    << QStringLiteral("extra name left behind: %1 has %2 links").arg(ShownPath(path)).arg(entry.links);
             continue;
         }
         if (const auto late = allowance.lateArrivals.find(path); late != allowance.lateArrivals.end()) {
@@ -103,7 +104,8 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
         }
         if (entry.type == S_IFDIR && folders.count(path) && old == before.end())
             continue;
-        faults << (old == before.end() ? QStringLiteral("appeared: %1") : QStringLiteral("replaced: %1")).arg(ShownPath(path));
+        faults << (old == before.end() ? QStringLiteral("appeared: %1") : QStringLiteral("replaced: %1"))
+                      .arg(ShownPath(path));
     }
 
     for (const auto &[path, entry] : before) {
@@ -126,4 +128,3 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
     }
     return outcome;
 }
-

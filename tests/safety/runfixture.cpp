@@ -1,8 +1,8 @@
 #include "tests/safety/runfixture.h"
 
-#include "tests/common/karfixture.h"
 #include "core/rename.h"
 #include "core/scan.h"
+#include "tests/common/karfixture.h"
 
 #include <QDir>
 
@@ -35,18 +35,12 @@ bool RunFixture::place(const std::vector<Placed> &entries) const
             ok = KarFixture::WriteFile(path.substr(0, slash), path.substr(slash + 1), entry.bytes) && ok;
             break;
         }
-        case Kind::Folder:
-            ok = (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) && ok;
-            break;
-        case Kind::Link:
-            ok = ::symlink(entry.bytes.constData(), path.c_str()) == 0 && ok;
-            break;
+        case Kind::Folder: ok = (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) && ok; break;
+        case Kind::Link: ok = ::symlink(entry.bytes.constData(), path.c_str()) == 0 && ok; break;
         case Kind::HardLink:
             ok = ::link((m_work + "/" + entry.bytes.toStdString()).c_str(), path.c_str()) == 0 && ok;
             break;
-        case Kind::Remove:
-            ok = ::unlink(path.c_str()) == 0 && ok;
-            break;
+        case Kind::Remove: ok = ::unlink(path.c_str()) == 0 && ok; break;
         }
     }
     return ok;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/safety/faultinjection.h"
 #include "core/rename.h"
+#include "tests/safety/faultinjection.h"
 #include "tests/safety/nothinglost.h"
 
 #include <QByteArray>
@@ -43,8 +43,7 @@ public:
     // and checks the trees. lateArrivals: files (relative to the work folder)
     // that another program is expected to leave.
     RunOutcome run(const std::map<std::string, QString> &edits, const std::vector<std::string> &selected,
-                   FaultPlan plan, bool skipRenamed = false,
-                   const std::vector<Placed> &between = {});
+                   FaultPlan plan, bool skipRenamed = false, const std::vector<Placed> &between = {});
 
     // Files that another program wrote during the run, relative to the root.
     std::map<std::string, QByteArray> lateArrivals;

@@ -1,9 +1,9 @@
 // Every way a renaming run can go wrong that we know of, each checked against
 // the rule that no file is ever lost, replaced or left under an extra name.
 
+#include "core/scan.h"
 #include "tests/common/karfixture.h"
 #include "tests/safety/runfixture.h"
-#include "core/scan.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +70,7 @@ private slots:
     void killedBetweenLinkAndUnlink();
 };
 
+// clang-format off
 void TestFaultMatrix::run_data()
 {
     QTest::addColumn<Scenario>("scenario");
@@ -313,6 +314,7 @@ void TestFaultMatrix::run_data()
                     .selected = {"b.kar"},
                     .expected = {{"a.kar", "a.kar"}, {"b.kar", "final/A - B.kar"}, {"c.kar", "c.kar"}}};
 }
+// clang-format on
 
 void TestFaultMatrix::run()
 {
@@ -440,6 +442,7 @@ void TestFaultMatrix::stopBetweenRows()
     QVERIFY(report.Causes.empty());
 }
 
+// clang-format off
 void TestFaultMatrix::killedBetweenLinkAndUnlink_data()
 {
     QTest::addColumn<int>("killAt");
@@ -448,6 +451,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink_data()
     QTest::newRow("moving into doublon") << 2 << std::string("b.kar");
     QTest::newRow("moving into TailleDifferente") << 3 << std::string("c.kar");
 }
+// clang-format on
 
 // On a file system without RENAME_NOREPLACE, a run killed between the link
 // and the unlink of a move leaves one file under two names. The next run

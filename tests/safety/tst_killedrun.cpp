@@ -2,13 +2,13 @@
 // undone completely afterwards: every move that happened was journaled
 // before it happened, so the folder comes back exactly as it was.
 
-#include "tests/safety/faultinjection.h"
 #include "core/journal.h"
-#include "tests/common/karfixture.h"
 #include "core/rename.h"
 #include "core/scan.h"
-#include "tests/common/treesnapshot.h"
 #include "core/undo.h"
+#include "tests/common/karfixture.h"
+#include "tests/common/treesnapshot.h"
+#include "tests/safety/faultinjection.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -85,8 +85,7 @@ Ending RunAndKill(const std::string &workDir, const std::vector<FileRow> &rows, 
         ::kill(child, SIGKILL);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return Ending::Killed;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ending::Finished : Ending::NotRun;
@@ -129,13 +128,15 @@ QString TestKilledRun::round(const Plan &plan, int delayUs, Ending *ending)
 
     QStringList problems = TreeDifferences(before, TakeSnapshot(root.path()), journal);
     for (const JournalStay &stay : undone.Stayed)
-        problems << QStringLiteral("stayed: %1/%2 (%3)").arg(QString::fromStdString(stay.Move.Folder),
-                                                             QString::fromStdString(stay.Move.Name), stay.Why);
+        problems << QStringLiteral("stayed: %1/%2 (%3)")
+                        .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name),
+                             stay.Why);
     if (HasRunToUndo(work + "/"))
         problems << QStringLiteral("a run is left to undo");
     return problems.join(QLatin1Char('\n'));
 }
 
+// clang-format off
 void TestKilledRun::killedThenUndone_data()
 {
     QTest::addColumn<Plan>("plan");
@@ -151,6 +152,7 @@ void TestKilledRun::killedThenUndone_data()
         QTest::newRow(qPrintable(QStringLiteral("link way/between link and unlink %1").arg(count)))
             << Plan{KillAt::Unlink, count, true};
 }
+// clang-format on
 
 void TestKilledRun::killedThenUndone()
 {

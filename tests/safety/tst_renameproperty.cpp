@@ -4,9 +4,9 @@
 //   TUNABEL_PROPERTY_SEED=<seed> TUNABEL_PROPERTY_ROUNDS=1 tst_renameproperty
 // TUNABEL_PROPERTY_ROUNDS sets how many rounds run (from the seed on).
 
+#include "core/undo.h"
 #include "tests/common/karfixture.h"
 #include "tests/safety/runfixture.h"
-#include "core/undo.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -23,11 +23,16 @@ using Kind = RunFixture::Kind;
 class Dice
 {
 public:
-    explicit Dice(quint64 seed) : m_rng(seed) {}
+    explicit Dice(quint64 seed)
+        : m_rng(seed)
+    { }
     int below(int n) { return int(m_rng.bounded(quint32(n))); }
     bool chance(int percent) { return below(100) < percent; }
     template<typename T>
-    const T &pick(const std::vector<T> &from) { return from[std::size_t(below(int(from.size())))]; }
+    const T &pick(const std::vector<T> &from)
+    {
+        return from[std::size_t(below(int(from.size())))];
+    }
 
 private:
     QRandomGenerator m_rng;
@@ -40,14 +45,18 @@ struct Tags
 };
 
 // Few tags, sizes and names, so that proposals and names clash often.
-const std::vector<Tags> TagPool{{"T", "A"}, {"T", ""}, {"", ""}, {"Un", "Deux"}, {"Caf\xE9", "A"},
+const std::vector<Tags> TagPool{{"T", "A"},     {"T", ""},           {"", ""},    {"Un", "Deux"}, {"Caf\xE9", "A"},
                                 {"AC/DC", "x"}, {"T\x82t\x82", "A"}, {"\tT", "A"}};
 const std::vector<int> SizePool{200, 200, 250, 300};
+// clang-format off
 const std::vector<std::string> StemPool{"a", "b", "Song", "x y", "caf\xE9", " lead", "d\xE9j\xE0 vu", "A - T",
                                         "tab\tname", "\xC3\xA9t\xC3\xA9", std::string(240, 'l'), "trail "};
+// clang-format on
 const std::vector<std::string> ExtensionPool{".kar", ".kar", ".KAR", ".Kar", ".txt"};
+// clang-format off
 const std::vector<std::string> TakenPool{"A - T.kar", "Non d\xC3\xA9\x66nini - T.kar", "Deux - Un.kar",
                                          "A - Caf\xC3\xA9.kar", "Pareil.kar", ".kar"};
+// clang-format on
 
 QByteArray Content(Dice &dice)
 {
@@ -87,11 +96,8 @@ FaultPlan RandomFaults(Dice &dice, quint64 seed, bool &lookupsFail)
     // run makes do not change the folders the round builds.
     auto calls = std::make_shared<Dice>(seed ^ 0x5eed);
     switch (dice.below(6)) {
-    case 0:
-        break;
-    case 1:
-        plan.renameErrno = EINVAL;
-        break;
+    case 0: break;
+    case 1: plan.renameErrno = EINVAL; break;
     case 2:
         plan.renameErrno = EINVAL;
         plan.linkErrno = EPERM;
@@ -226,15 +232,15 @@ QStringList TestRenameProperty::round(quint64 seed)
             // in "final"; "TailleDifferente" never beside such a copy that
             // was there before the run.
             const auto finalName = fixture.finalNames.find(name);
-            const std::string twinPath = finalName == fixture.finalNames.end() ? std::string()
-                                                                             : "work/final/" + finalName->second;
+            const std::string twinPath =
+                finalName == fixture.finalNames.end() ? std::string() : "work/final/" + finalName->second;
             const auto now = fixture.after.find("work/" + where);
             if (now == fixture.after.end())
                 continue; // out of bounds, reported by the tree check
             const auto sameBytes = [&](const TreeSnapshot &tree) {
                 const auto found = tree.find(twinPath);
-                return found != tree.end() && found->second.type == S_IFREG
-                    && found->second.size == now->second.size && found->second.sha256 == now->second.sha256;
+                return found != tree.end() && found->second.type == S_IFREG && found->second.size == now->second.size
+                    && found->second.sha256 == now->second.sha256;
             };
             const bool twin = sameBytes(fixture.after);
             const bool earlyTwin = twin && sameBytes(fixture.before);
@@ -247,7 +253,8 @@ QStringList TestRenameProperty::round(quint64 seed)
             } else if (where.rfind("TailleDifferente/", 0) == 0) {
                 ++found.TailleDifferente;
                 if (earlyTwin && !lookupsFail)
-                    failures << QStringLiteral("a duplicate taken for another size: %1").arg(QString::fromStdString(where));
+                    failures
+                        << QStringLiteral("a duplicate taken for another size: %1").arg(QString::fromStdString(where));
             } else {
                 ++found.Stayed;
             }
@@ -256,15 +263,23 @@ QStringList TestRenameProperty::round(quint64 seed)
         if (said.Final != found.Final || said.Doublon != found.Doublon
             || said.TailleDifferente != found.TailleDifferente || said.Stayed != found.Stayed)
             failures << QStringLiteral("report %1/%2/%3/%4, tree %5/%6/%7/%8 (final/doublon/TailleDifferente/stayed)")
-                            .arg(said.Final).arg(said.Doublon).arg(said.TailleDifferente).arg(said.Stayed)
-                            .arg(found.Final).arg(found.Doublon).arg(found.TailleDifferente).arg(found.Stayed);
+                            .arg(said.Final)
+                            .arg(said.Doublon)
+                            .arg(said.TailleDifferente)
+                            .arg(said.Stayed)
+                            .arg(found.Final)
+                            .arg(found.Doublon)
+                            .arg(found.TailleDifferente)
+                            .arg(found.Stayed);
         // Every file that stayed has its cause said; nothing vanishes here.
         int kept = 0;
         for (const StayCause &cause : said.Causes)
             kept += cause.Files;
         if (kept != said.Stayed || said.Vanished != 0)
             failures << QStringLiteral("causes given for %1 files, %2 stayed, %3 vanished")
-                            .arg(kept).arg(said.Stayed).arg(said.Vanished);
+                            .arg(kept)
+                            .arg(said.Stayed)
+                            .arg(said.Vanished);
     }
     if (!failures.isEmpty())
         return failures;
@@ -274,11 +289,13 @@ QStringList TestRenameProperty::round(quint64 seed)
     for (int run = 0; run < runs; ++run) {
         const UndoReport undone = UndoLastRun(fixture.work() + "/");
         if (!undone.Found || !undone.Stayed.empty() || !undone.JournalError.isEmpty())
-            failures << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.Stayed.size());
+            failures
+                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.Stayed.size());
     }
     if (UndoLastRun(fixture.work() + "/").Found)
         failures << QStringLiteral("a run left to undo after undoing them all");
-    for (const QString &difference : TreeDifferences(untouched, TakeSnapshot(root.path()), {"work/" + std::string(JournalName)}))
+    for (const QString &difference :
+         TreeDifferences(untouched, TakeSnapshot(root.path()), {"work/" + std::string(JournalName)}))
         failures << QStringLiteral("after undo, %1").arg(difference);
     return failures;
 }
@@ -291,9 +308,10 @@ void TestRenameProperty::randomRuns()
     for (quint64 seed = first; seed < first + rounds; ++seed) {
         const QStringList failures = round(seed);
         if (!failures.isEmpty()) {
-            const QString message = QStringLiteral("seed %1 (replay: TUNABEL_PROPERTY_SEED=%1 TUNABEL_PROPERTY_ROUNDS=1)\n%2")
-                                        .arg(seed)
-                                        .arg(failures.join(QLatin1Char('\n')));
+            const QString message =
+                QStringLiteral("seed %1 (replay: TUNABEL_PROPERTY_SEED=%1 TUNABEL_PROPERTY_ROUNDS=1)\n%2")
+                    .arg(seed)
+                    .arg(failures.join(QLatin1Char('\n')));
             QFAIL(qPrintable(message));
         }
     }

@@ -2,13 +2,13 @@
 // bytes, inodes), whatever the user did since, whatever happened to the
 // journal, and a run whose journal cannot be written moves nothing unjournaled.
 
-#include "tests/safety/faultinjection.h"
 #include "core/journal.h"
-#include "tests/common/karfixture.h"
 #include "core/rename.h"
 #include "core/scan.h"
-#include "tests/common/treesnapshot.h"
 #include "core/undo.h"
+#include "tests/common/karfixture.h"
+#include "tests/common/treesnapshot.h"
+#include "tests/safety/faultinjection.h"
 
 #include <QTest>
 
@@ -136,6 +136,7 @@ private slots:
     void journalThatFillsUp();
 };
 
+// clang-format off
 void TestUndo::roundTrip_data()
 {
     QTest::addColumn<QByteArrayList>("existing"); // "path=bytes" placed before the run
@@ -153,6 +154,7 @@ void TestUndo::roundTrip_data()
     QTest::newRow("selection/one row") << QByteArrayList{} << QByteArrayList{"nirvana.kar"} << 0 << 0;
     QTest::newRow("no-replace refused/link and unlink") << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1;
 }
+// clang-format on
 
 void TestUndo::roundTrip()
 {
@@ -227,6 +229,7 @@ void TestUndo::twoRunsUndoneNewestFirst()
     QVERIFY(!UndoLastRun(collection.workDir()).Found);
 }
 
+// clang-format off
 void TestUndo::userChangesStay_data()
 {
     QTest::addColumn<QString>("change");
@@ -237,6 +240,7 @@ void TestUndo::userChangesStay_data()
     QTest::newRow("new file under its old name") << "new under old name" << "ancien nom est pris";
     QTest::newRow("copy replaced in doublon") << "replaced in doublon" << "modifié ou remplacé";
 }
+// clang-format on
 
 void TestUndo::userChangesStay()
 {
@@ -304,6 +308,7 @@ void TestUndo::userChangesStay()
     QVERIFY(!HasRunToUndo(collection.workDir()));
 }
 
+// clang-format off
 void TestUndo::damagedJournal_data()
 {
     QTest::addColumn<QString>("damage");
@@ -313,6 +318,7 @@ void TestUndo::damagedJournal_data()
     QTest::newRow("a record in the middle damaged") << "middle" << true;
     QTest::newRow("whole records naming places outside") << "outside" << false;
 }
+// clang-format on
 
 void TestUndo::damagedJournal()
 {
@@ -335,7 +341,8 @@ void TestUndo::damagedJournal()
         victim = FromOf(lines.last());
         journal.chop(lines.last().size() / 2 + 1);
     } else if (damage == u"garbage") {
-        journal += QByteArray("\x00\xff\xfe{\"event\":\"move\",\"run\":\"", 24) + runId + "\",\"from\":\"a\n\x1b[2J}}}\n{{\n";
+        journal +=
+            QByteArray("\x00\xff\xfe{\"event\":\"move\",\"run\":\"", 24) + runId + "\",\"from\":\"a\n\x1b[2J}}}\n{{\n";
     } else if (damage == u"middle") {
         // The one record of a file that went to final.
         const auto line = std::find_if(lines.begin(), lines.end(),
@@ -349,11 +356,11 @@ void TestUndo::damagedJournal()
         // the names keeps undo from moving it.
         const auto record = [&](const QByteArray &from, const QByteArray &to, const QByteArray &name,
                                 const std::string &path) {
-            struct stat st{};
+            struct stat st = {};
             ::lstat((collection.root() + "/" + path).c_str(), &st);
             journal += "{\"event\":\"move\",\"run\":\"" + runId + "\",\"from\":\"" + from + "\",\"to\":\"" + to
-                       + "\",\"name\":\"" + name + "\",\"dev\":\"" + QByteArray::number(quint64(st.st_dev))
-                       + "\",\"ino\":\"" + QByteArray::number(quint64(st.st_ino)) + "\"}\n";
+                + "\",\"name\":\"" + name + "\",\"dev\":\"" + QByteArray::number(quint64(st.st_dev)) + "\",\"ino\":\""
+                + QByteArray::number(quint64(st.st_ino)) + "\"}\n";
         };
         record("stolen.kar", "final", "../../outside/keep.kar", "outside/keep.kar");
         record("stolen.kar", "..", "outside", "outside");
@@ -407,10 +414,12 @@ void TestUndo::oddNamesComeBack()
     TempDir root;
     Collection collection(root);
     QVERIFY(collection.ok());
-    const std::string odd[] = {"quote\"back\\slash.kar", "tab\there.kar", "new\nline.kar", "\x01\x1f.kar",
-                               "\xC3\xA9t\xC3\xA9.kar", "\xED\xA0\x80 surrogate.kar", "\xFF\xFE.kar"};
+    const std::string odd[] = {
+        "quote\"back\\slash.kar",     "tab\there.kar", "new\nline.kar", "\x01\x1f.kar", "\xC3\xA9t\xC3\xA9.kar",
+        "\xED\xA0\x80 surrogate.kar", "\xFF\xFE.kar"};
     for (const std::string &name : odd)
-        QVERIFY(WriteFile(collection.workDir(), name, Song(QByteArray::fromStdString(name).toPercentEncoding(), "Odd")));
+        QVERIFY(
+            WriteFile(collection.workDir(), name, Song(QByteArray::fromStdString(name).toPercentEncoding(), "Odd")));
     const TreeSnapshot before = collection.snapshot();
     const RenameReport report = collection.rename();
     QCOMPARE(Moved(report), 14);
@@ -448,7 +457,7 @@ void TestUndo::journalThatFillsUp()
     // writes fail at every point of a run in turn: each run stops there, and
     // undoing it gives the folder back, so every move made was journaled.
     const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit unlimited{};
+    struct rlimit unlimited = {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
     qint64 full = 0;
     {

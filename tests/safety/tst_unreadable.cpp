@@ -2,8 +2,8 @@
 // by every way the scan has of reading heads. Root reads everything, so the
 // test gives up the capabilities that let it, for as long as it scans.
 
-#include "tests/common/karfixture.h"
 #include "core/scan.h"
+#include "tests/common/karfixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +54,7 @@ private slots:
     void listedUnderItsOwnName();
 };
 
+// clang-format off
 void TestUnreadable::listedUnderItsOwnName_data()
 {
     QTest::addColumn<ScanReading>("reading");
@@ -67,6 +68,7 @@ void TestUnreadable::listedUnderItsOwnName_data()
         QTest::newRow("threads/batched/" + count) << ScanReading{.Threads = 4, .Batched = true} << others;
     }
 }
+// clang-format on
 
 void TestUnreadable::listedUnderItsOwnName()
 {

@@ -114,7 +114,8 @@ struct Program : ProgramWindows
     void clickHeader(int section)
     {
         QHeaderView *header = list()->header();
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     void type(const char *name, const QString &text)
@@ -421,8 +422,8 @@ void TestWindows::startup()
     QCOMPARE(list->header()->sectionSize(1), 100);
 
     // The designed tab order, among the controls that take the focus.
-    const QStringList tabOrder{"btChoix", "lvListe", "btExtraction", "chkSmart", "cbChoix", "lblFini",
-                               "lblDebut", "btnRemplace", "btnRenomage", "btnEchange", "Button1"};
+    const QStringList tabOrder{"btChoix",  "lvListe",     "btExtraction", "chkSmart",   "cbChoix", "lblFini",
+                               "lblDebut", "btnRemplace", "btnRenomage",  "btnEchange", "Button1"};
     QStringList seen;
     QWidget *widget = program.control<QWidget>("btChoix");
     do {
@@ -446,10 +447,11 @@ void TestWindows::startup()
              QStringLiteral("Recherche le nom final commencant par le premier motif pour le remplacer par le second:\n"
                             "Exemple:\nNom final: ACDC - High Voltage\nMotif 1      : ACDC\nMotif 2     : AC/DC\n\n"
                             "Deviendra AC/DC - High Voltage"));
-    QCOMPARE(label(&program.frmAide, "Label2"),
-             QStringLiteral("Recherche le nom final contenant le premier motif pour le remplacer par le second:\n"
-                            "Exemple:\nNom final: AC/DC - Jailbeurk\nMotif 1      : Jailbeurk\nMotif 2     : Jailbreak\n"
-                            "Deviendra AC/DC - Jailbreak"));
+    QCOMPARE(
+        label(&program.frmAide, "Label2"),
+        QStringLiteral("Recherche le nom final contenant le premier motif pour le remplacer par le second:\n"
+                       "Exemple:\nNom final: AC/DC - Jailbeurk\nMotif 1      : Jailbeurk\nMotif 2     : Jailbreak\n"
+                       "Deviendra AC/DC - Jailbreak"));
     QCOMPARE(label(&program.frmAide, "Label3"),
              QStringLiteral("Recherche le nom final commencant par le premier motif et l'efface:\nExemple:\n"
                             "Nom final: 1975 - AC/DC - Fire your guns\nMotif 1      : 1975 - \n"
@@ -468,6 +470,7 @@ void TestWindows::startup()
     QVERIFY(program.frmModif.findChild<QLineEdit *>("chNomPropose")->isReadOnly());
 }
 
+// clang-format off
 void TestWindows::textsFitTheirControls_data()
 {
     QTest::addColumn<bool>("english");
@@ -476,6 +479,7 @@ void TestWindows::textsFitTheirControls_data()
     QTest::newRow("french") << false << QStringLiteral("Choix du répertoire") << Fichiers;
     QTest::newRow("english") << true << QStringLiteral("Choose a folder") << QStringLiteral("Original file");
 }
+// clang-format on
 
 void TestWindows::textsFitTheirControls()
 {
@@ -489,8 +493,8 @@ void TestWindows::textsFitTheirControls()
     Program program;
     QCOMPARE(program.control<QPushButton>("btChoix")->text(), choix);
     QCOMPARE(program.list()->model()->headerData(0, Qt::Horizontal).toString(), heading);
-    for (QWidget *window : std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide,
-                                                            &program.frmAPropos}) {
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide, &program.frmAPropos}) {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             const QString where = window->objectName() + "/" + widget->objectName();
             if (auto *label = qobject_cast<QLabel *>(widget)) {
@@ -515,6 +519,7 @@ void TestWindows::textsFitTheirControls()
         QVERIFY(mode->fontMetrics().horizontalAdvance(mode->itemText(item)) + 30 <= mode->width());
 }
 
+// clang-format off
 void TestWindows::startFolder_data()
 {
     // remembered: the folder worked on in the previous run (under the test
@@ -527,6 +532,7 @@ void TestWindows::startFolder_data()
     QTest::newRow("remembered/Latin-1 name") << QByteArray("chanson d'\xE9t\xE9") << false << false;
     QTest::newRow("remembered/removed since") << QByteArray("karaoke") << true << true;
 }
+// clang-format on
 
 void TestWindows::startFolder()
 {
@@ -555,6 +561,7 @@ void TestWindows::startFolder()
     QCOMPARE(program.fileNames(), backHome ? QStringList() : QStringList{"a.kar"});
 }
 
+// clang-format off
 void TestWindows::openFolder_data()
 {
     // how: "argument" (the program's command line) or "drop" (on the
@@ -579,6 +586,7 @@ void TestWindows::openFolder_data()
     QTest::newRow("argument/relative to the current folder") << QStringLiteral("argument") << QByteArray(".")
                                                              << latin1 + "/" << QString();
 }
+// clang-format on
 
 void TestWindows::openFolder()
 {
@@ -659,7 +667,8 @@ void TestWindows::chooseDirectoryThenScan()
     const std::string folder = m_dir->path() + "/r\xE9pertoire";
     QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     writeSongs(folder);
-    const std::string longName = "une chanson au nom vraiment tres long, bien plus long que la colonne de cent pixels.kar";
+    const std::string longName =
+        "une chanson au nom vraiment tres long, bien plus long que la colonne de cent pixels.kar";
     QVERIFY(WriteFile(folder, longName, Song("Titre", "Interprete")));
 
     Program program;
@@ -679,8 +688,9 @@ void TestWindows::chooseDirectoryThenScan()
     program.control<QComboBox>("cbChoix")->setCurrentIndex(2);
     program.click("btChoix");
     QCOMPARE(program.frmMain.WorkDir(), folder + "/");
-    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar",
-                                               QString::fromStdString(longName)}));
+    QCOMPARE(
+        program.fileNames(),
+        QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar", QString::fromStdString(longName)}));
     QCOMPARE(program.finalNames(),
              QStringList({"Zoe - A", "Yves - B", "Xavier - C", "Walter - D", "Interprete - Titre"}));
     for (const char *action : {"btnRemplace", "btnRenomage", "btnEchange"})
@@ -697,8 +707,8 @@ void TestWindows::chooseDirectoryThenScan()
     // Renamed-looking names are skipped when asked.
     program.click("chkSmart");
     program.click("btExtraction");
-    QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar",
-                                               QString::fromStdString(longName)}));
+    QCOMPARE(program.fileNames(),
+             QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", QString::fromStdString(longName)}));
 
     // An empty folder: no rows, the actions disabled, columns back to 100.
     program.chooser->Path = m_dir->path();
@@ -777,7 +787,7 @@ void TestWindows::renameAfterConfirmation()
     QString expected = ConfirmRenameText(DisplayName(dir + "/"));
     expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QCOMPARE(shownText, expected);
-    struct stat st{};
+    struct stat st = {};
     QVERIFY(::stat((dir + "/final").c_str(), &st) != 0);
     QCOMPARE(program.fileNames().size(), 4);
 
@@ -831,8 +841,9 @@ void TestWindows::renameProblemsAreSaid()
     QVERIFY2(text.contains(QStringLiteral("1 fichier(s) dans final, 0 dans doublon, 0 dans TailleDifferente, "
                                           "1 resté(s) dans le répertoire.")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("1 fichier(s) resté(s) : le nom est déjà pris dans le dossier de destination")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("1 fichier(s) resté(s) : le nom est déjà pris dans le dossier de destination")),
+        qPrintable(text));
     QCOMPARE(listedMeanwhile, QStringList{"b.kar"});
     QCOMPARE(ReadFile(dir + "/doublon", "b.kar"), QByteArray("plus ancien"));
 }
@@ -854,8 +865,9 @@ void TestWindows::undoTheLastRename()
     OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
     program.click("btnRenomage");
     // Said in the window, without a box, until the next operation.
-    QCOMPARE(bilan->text(), QStringLiteral("Renommage : 4 dans final, 0 dans doublon, 0 dans TailleDifferente, "
-                                           "0 resté(s). Ctrl+Z annule ce renommage."));
+    QCOMPARE(bilan->text(),
+             QStringLiteral("Renommage : 4 dans final, 0 dans doublon, 0 dans TailleDifferente, "
+                            "0 resté(s). Ctrl+Z annule ce renommage."));
     QVERIFY(bilan->isVisible());
     QVERIFY(bilan->geometry().bottom() < program.frmMain.height());
     QVERIFY(bilan->fontMetrics().horizontalAdvance(bilan->text()) <= bilan->width());
@@ -899,8 +911,9 @@ void TestWindows::undoTheLastRename()
     QCOMPARE(ReadFile(dir, "alpha.kar"), QByteArray("arrived since"));
     QCOMPARE(ReadFile(dir, "bravo.kar"), Song("B", "Yves"));
     QCOMPARE(ReadFile(dir + "/final", "Zoe - A.kar"), Song("A", "Zoe"));
-    QCOMPARE(bilan->text(), QStringLiteral("Annulation : 3 fichier(s) remis à leur ancien nom, "
-                                           "1 resté(s) où le renommage les avait mis."));
+    QCOMPARE(bilan->text(),
+             QStringLiteral("Annulation : 3 fichier(s) remis à leur ancien nom, "
+                            "1 resté(s) où le renommage les avait mis."));
     QVERIFY(!undo->isEnabled());
 
     program.click("btExtraction");
@@ -987,6 +1000,7 @@ void TestWindows::editDialog()
     QCOMPARE(program.finalNames().value(0), QString());
 }
 
+// clang-format off
 void TestWindows::editDialogKeys_data()
 {
     QTest::addColumn<int>("tabs");
@@ -1003,6 +1017,7 @@ void TestWindows::editDialogKeys_data()
     QTest::newRow("champ/échap") << 0 << int(Qt::Key_Escape) << false;
     QTest::newRow("annuler/échap") << 2 << int(Qt::Key_Escape) << false;
 }
+// clang-format on
 
 void TestWindows::editDialogKeys()
 {
@@ -1043,7 +1058,8 @@ void TestWindows::destinationColumn()
     };
 
     // After the scan: every kind of clash, as the engine forecasts it.
-    const QStringList afterScan{"final", "doublon", "TailleDifferente", "TailleDifferente", "doublon", "final", "final"};
+    const QStringList afterScan{"final", "doublon", "TailleDifferente", "TailleDifferente", "doublon",
+                                "final", "final"};
     // The column is worked out beside the window's thread and shown once done.
     QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(program.destinations(), afterScan);
@@ -1091,12 +1107,12 @@ void TestWindows::destinationColumn()
     // forecast follows it: the signed file, now first, would reach final.
     program.clickHeader(2);
     QCOMPARE(program.frmMain.catalogue().ColumnDescending, (std::array<bool, 3>{false, false, true}));
-    QCOMPARE(program.fileNames(), QStringList({"03 HELLO.KAR", "01 hello.kar", "04 hello long.kar", "05 queen.kar",
-                                               QString::fromLatin1("06 caf\xE9.kar"), "07 sos.kar",
-                                               "02 hello copie.kar"}));
+    QCOMPARE(program.fileNames(),
+             QStringList({"03 HELLO.KAR", "01 hello.kar", "04 hello long.kar", "05 queen.kar",
+                          QString::fromLatin1("06 caf\xE9.kar"), "07 sos.kar", "02 hello copie.kar"}));
     QTRY_VERIFY(!program.frmMain.isForecasting());
-    QCOMPARE(program.destinations(), QStringList({"final", "TailleDifferente", "final", "final", "final", "final",
-                                                  "TailleDifferente"}));
+    QCOMPARE(program.destinations(),
+             QStringList({"final", "TailleDifferente", "final", "final", "final", "final", "TailleDifferente"}));
     QCOMPARE(program.destinations(), forecast({}));
     program.clickHeader(2);
     QCOMPARE(program.frmMain.catalogue().ColumnDescending, (std::array<bool, 3>{false, false, false}));
@@ -1141,12 +1157,14 @@ void TestWindows::destinationSortFollowsSelection()
     QCOMPARE(program.destinations(), QStringList({"reste", "reste", "reste", "reste", "reste", "final", "doublon"}));
 }
 
+// clang-format off
 void TestWindows::destinationColours_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::newRow("palette/claire") << false;
     QTest::newRow("palette/sombre") << true;
 }
+// clang-format on
 
 void TestWindows::destinationColours()
 {
@@ -1171,6 +1189,7 @@ void TestWindows::destinationColours()
     }
 }
 
+// clang-format off
 void TestWindows::buttonKeys_data()
 {
     QTest::addColumn<QString>("button");
@@ -1182,6 +1201,7 @@ void TestWindows::buttonKeys_data()
     QTest::newRow("btnRemplace/entrée") << "btnRemplace" << int(Qt::Key_Return);
     QTest::newRow("chkSmart/entrée") << "chkSmart" << int(Qt::Key_Return);
 }
+// clang-format on
 
 void TestWindows::buttonKeys()
 {
@@ -1209,6 +1229,7 @@ void TestWindows::buttonKeys()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+// clang-format off
 void TestWindows::listKeys_data()
 {
     QTest::addColumn<QString>("way");
@@ -1217,6 +1238,7 @@ void TestWindows::listKeys_data()
     QTest::newRow("touche/entrée du pavé") << "Enter";
     QTest::newRow("menu/Modifier le nom final") << "menu";
 }
+// clang-format on
 
 void TestWindows::listKeys()
 {
@@ -1379,8 +1401,8 @@ void TestWindows::accessibleNames()
         {"TfrmModif/btCancel", "Annuler"},
     };
     int named = 0;
-    for (QWidget *window : std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide,
-                                                            &program.frmAPropos}) {
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{&program.frmMain, &program.frmModif, &program.frmAide, &program.frmAPropos}) {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
                 || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractItemView *>(widget)

@@ -40,10 +40,28 @@ struct Entry
 // takes a good part of a second, and a window must go on painting.
 constexpr std::size_t ListedPerReport = 4096;
 
+// Room for about as many entries as the folder holds, guessed from its size:
+// every file system gives a folder at least about 16 bytes an entry (tmpfs
+// 20, ext4 and XFS 8 plus the name, btrfs twice the name). Growing the list
+// instead would move it whole each time it doubles; at a million entries
+// the last move alone holds the thread a tenth of a second. Room reserved
+// and not used costs address space, not memory. Capped, so that a folder
+// with a strange size cannot ask for more than a few hundred megabytes.
+std::size_t ExpectedEntries(int dirFd)
+{
+    constexpr off_t BytesPerEntry = 16;
+    constexpr std::size_t MostReserved = std::size_t(1) << 22;
+    struct stat st = {};
+    if (::fstat(dirFd, &st) != 0 || st.st_size <= 0)
+        return 0;
+    return std::min(std::size_t(st.st_size / BytesPerEntry), MostReserved);
+}
+
 // Lists the ".kar" entries of the folder, whatever they are.
 std::vector<Entry> ListKarEntries(int dirFd, ProgressSink *progress)
 {
     std::vector<Entry> entries;
+    entries.reserve(ExpectedEntries(dirFd));
     const FolderListing dir = OpenListing(dirFd);
     if (!dir)
         return entries;

@@ -18,8 +18,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
     TfrmMain &window = program.frmMain;
     Settle(200);
     auto *bar = Control<QProgressBar>(window, "Progression");
-    auto *list = Control<QTreeView>(window, "lvListe");
+    auto *list = Control<QTableView>(window, "lvListe");
     PaintClock paints(bar);
     QTimer animation;
     QObject::connect(&animation, &QTimer::timeout, bar, qOverload<>(&QWidget::update));
@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         const char *name;
         std::function<void()> run;
     };
-    QHeaderView *header = list->header();
+    QHeaderView *header = list->horizontalHeader();
     const std::vector<Operation> operations{
         {"Choix (scan)", [&] { Control<QAbstractButton>(window, "btChoix")->click(); }},
         {"Extraction (scan)", [&] { Control<QAbstractButton>(window, "btExtraction")->click(); }},

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QStandardPaths>
-#include <QTreeView>
+#include <QTableView>
 
 #include <chrono>
 
@@ -25,7 +25,7 @@ void BM_WindowScan(benchmark::State &state)
     TfrmMain &window = program.frmMain;
     auto *choix = window.findChild<QAbstractButton *>(QStringLiteral("btChoix"));
     auto *extraction = window.findChild<QAbstractButton *>(QStringLiteral("btExtraction"));
-    auto *list = window.findChild<QTreeView *>(QStringLiteral("lvListe"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("lvListe"));
     auto *smart = window.findChild<QCheckBox *>(QStringLiteral("chkSmart"));
     if (!choix || !extraction || !list || !smart) {
         state.SkipWithError("the main window lacks btChoix, btExtraction, lvListe or chkSmart");

@@ -1,51 +1,50 @@
 #include "main/catalogueview.h"
 
-#include <QAccessible>
-#include <QItemSelectionModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
-namespace {
-
-// Beyond this many rows a change repaints the whole list: it holds about
-// thirty rows in view.
-constexpr int ManyRows = 256;
-
-} // namespace
-
-void CatalogueView::selectAll()
+CatalogueView::CatalogueView(QWidget *parent)
+    : QTableView(parent)
 {
-    QAbstractItemModel *catalogue = model();
-    if (!catalogue || !selectionModel() || selectionMode() == SingleSelection || selectionMode() == NoSelection)
-        return;
-    const int rows = catalogue->rowCount(rootIndex());
-    const int columns = catalogue->columnCount(rootIndex());
-    if (rows == 0 || columns == 0)
-        return;
-    const QItemSelection all(catalogue->index(0, 0, rootIndex()), catalogue->index(rows - 1, columns - 1, rootIndex()));
-    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    QHeaderView *headings = horizontalHeader();
+    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headings->setHighlightSections(false);
+    fitRowHeight();
 }
 
-void CatalogueView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+QModelIndex CatalogueView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // QTreeView looks at every row of the range, and at every cell for the
-    // area to repaint: a third of a second for a column of a million rows.
-    // With rows of one height and no editor open, a repaint of what shows is
-    // all such a change needs; the range's first row goes through QTreeView,
-    // which takes the rows' height from it.
-    if (!uniformRowHeights() || !topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != rootIndex()
-        || bottomRight.row() - topLeft.row() < ManyRows) {
-        QTreeView::dataChanged(topLeft, bottomRight, roles);
-        return;
-    }
-    QTreeView::dataChanged(topLeft, topLeft.siblingAtColumn(bottomRight.column()), roles);
-    viewport()->update();
-#if QT_CONFIG(accessibility)
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
-        event.setFirstRow(topLeft.row());
-        event.setFirstColumn(topLeft.column());
-        event.setLastRow(bottomRight.row());
-        event.setLastColumn(bottomRight.column());
-        QAccessible::updateAccessibility(&event);
-    }
-#endif
+    // In a list, Home and End go to its ends, not to the row's first and
+    // last cells.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void CatalogueView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowHeight();
+}
+
+void CatalogueView::fitRowHeight()
+{
+    // The height the style gives a line of text in a list, every row alike.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ég");
+    const QSize line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(line.height());
 }

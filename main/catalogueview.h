@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QTreeView>
+#include <QTableView>
 
-// lvListe: a tree view of a flat list whose rows all have the same height,
-// made cheap at a million rows where QTreeView walks every row. A change
-// over many rows repaints what shows instead of working out the place of
-// each changed cell, and "select all" selects one range instead of one per
-// row laid out.
-class CatalogueView : public QTreeView
+// lvListe: the catalogue shown as a list, a row a file under clickable
+// headings. A table view keeps no record of each row, where a tree view lays
+// out every row it holds (a fifth of a second without a paint at a million
+// rows); this one looks and moves like a list: no grid, no row numbers,
+// rows of the font's height, Home and End going to the first and last row,
+// Tab leaving the list.
+class CatalogueView : public QTableView
 {
     Q_OBJECT
 
 public:
-    using QTreeView::QTreeView;
-
-    void selectAll() override;
+    explicit CatalogueView(QWidget *parent = nullptr);
 
 protected:
-    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                     const QList<int> &roles = QList<int>()) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitRowHeight();
 };

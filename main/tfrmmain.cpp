@@ -249,7 +249,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     ui->lvListe->setModel(&m_model);
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
-    QHeaderView *header = ui->lvListe->header();
+    QHeaderView *header = ui->lvListe->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     // The selection stays visible when the list loses the focus.
@@ -500,7 +500,7 @@ void TfrmMain::btExtractionClick()
 void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 {
     setActionsEnabled(false);
-    QHeaderView *header = ui->lvListe->header();
+    QHeaderView *header = ui->lvListe->horizontalHeader();
     for (int column = 0; column < m_model.columnCount(); ++column)
         header->resizeSection(column, InitialColumnWidth);
     ui->cbChoix->setCurrentIndex(0);
@@ -649,7 +649,7 @@ void TfrmMain::waitForForecast()
 
 void TfrmMain::fitColumnsToContents(bool destinationOnly)
 {
-    QTreeView *view = ui->lvListe;
+    QTableView *view = ui->lvListe;
     QAbstractItemDelegate *delegate = view->itemDelegate();
     QStyleOptionViewItem option;
     option.initFrom(view);
@@ -657,7 +657,7 @@ void TfrmMain::fitColumnsToContents(bool destinationOnly)
     option.font = view->font();
     option.fontMetrics = view->fontMetrics();
     option.decorationSize = view->iconSize();
-    QHeaderView *header = view->header();
+    QHeaderView *header = view->horizontalHeader();
     const int columns = m_model.columnCount();
     for (const Column column : AllColumns) {
         if (destinationOnly && column != Column::Destination)

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 
 using namespace KarFixture;
 
@@ -77,7 +77,7 @@ void TestCliWindow::sameRows()
         QTest::mouseClick(frmMain.findChild<QAbstractButton *>(button), Qt::LeftButton);
     }
     QList<Listed> shown;
-    const QAbstractItemModel *list = frmMain.findChild<QTreeView *>("lvListe")->model();
+    const QAbstractItemModel *list = frmMain.findChild<QTableView *>("lvListe")->model();
     for (int row = 0; row < list->rowCount(); ++row) {
         shown.append({list->index(row, 0).data().toString(), list->index(row, 1).data().toString(), QString(),
                       QByteArray::fromStdString(frmMain.catalogue().rows()[std::size_t(row)].RawName)});

@@ -31,11 +31,11 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
-#include <QTreeView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +76,7 @@ struct Program : ProgramWindows
             qFatal("control %s not found", name);
         return found;
     }
-    QTreeView *list() const { return control<QTreeView>("lvListe"); }
+    QTableView *list() const { return control<QTableView>("lvListe"); }
     QStringList column(int column) const
     {
         QStringList texts;
@@ -98,7 +98,7 @@ struct Program : ProgramWindows
     void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeView *view = list();
+        QTableView *view = list();
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
@@ -106,14 +106,14 @@ struct Program : ProgramWindows
     // reaches the list.
     void doubleClickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeView *view = list();
+        QTableView *view = list();
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
     void clickHeader(int section)
     {
-        QHeaderView *header = list()->header();
+        QHeaderView *header = list()->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -410,16 +410,17 @@ void TestWindows::startup()
     auto *progress = program.control<QProgressBar>("Progression");
     QCOMPARE(progress->value(), 0);
 
-    QTreeView *list = program.list();
-    QVERIFY(!list->rootIsDecorated());
-    QVERIFY(list->uniformRowHeights());
+    QTableView *list = program.list();
+    // A list: no grid, no row numbers.
+    QVERIFY(!list->showGrid());
+    QVERIFY(list->verticalHeader()->isHidden());
     QVERIFY(!list->isSortingEnabled());
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), Fichiers);
     QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom Final"));
-    QCOMPARE(list->header()->sectionSize(0), 100);
-    QCOMPARE(list->header()->sectionSize(1), 100);
+    QCOMPARE(list->horizontalHeader()->sectionSize(0), 100);
+    QCOMPARE(list->horizontalHeader()->sectionSize(1), 100);
 
     // The designed tab order, among the controls that take the focus.
     const QStringList tabOrder{"btChoix",  "lvListe",     "btExtraction", "chkSmart",   "cbChoix", "lblFini",
@@ -699,10 +700,11 @@ void TestWindows::chooseDirectoryThenScan()
     QCOMPARE(program.control<QComboBox>("cbChoix")->currentText(), QStringLiteral("Commence par"));
     QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
     // Each column fits its widest text.
-    QTreeView *list = program.list();
-    QVERIFY(list->header()->sectionSize(0) > list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
-    QVERIFY(list->header()->sectionSize(1) > list->fontMetrics().horizontalAdvance("Interprete - Titre"));
-    QVERIFY(list->header()->sectionSize(1) >= list->header()->sectionSizeHint(1));
+    QTableView *list = program.list();
+    QVERIFY(list->horizontalHeader()->sectionSize(0)
+            > list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    QVERIFY(list->horizontalHeader()->sectionSize(1) > list->fontMetrics().horizontalAdvance("Interprete - Titre"));
+    QVERIFY(list->horizontalHeader()->sectionSize(1) >= list->horizontalHeader()->sectionSizeHint(1));
 
     // Renamed-looking names are skipped when asked.
     program.click("chkSmart");
@@ -715,8 +717,8 @@ void TestWindows::chooseDirectoryThenScan()
     program.click("btChoix");
     QCOMPARE(program.list()->model()->rowCount(), 0);
     QVERIFY(!program.control<QPushButton>("btnRemplace")->isEnabled());
-    QCOMPARE(list->header()->sectionSize(0), 100);
-    QCOMPARE(list->header()->sectionSize(1), 100);
+    QCOMPARE(list->horizontalHeader()->sectionSize(0), 100);
+    QCOMPARE(list->horizontalHeader()->sectionSize(1), 100);
 }
 
 void TestWindows::patternAndExchange()
@@ -1050,7 +1052,7 @@ void TestWindows::destinationColumn()
     Program program;
     program.chooser->Path = dir;
     program.click("btChoix");
-    QTreeView *list = program.list();
+    QTableView *list = program.list();
     QCOMPARE(list->model()->columnCount(), 3);
     QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Destination"));
     const auto forecast = [&](const std::vector<int> &selected) {
@@ -1065,7 +1067,7 @@ void TestWindows::destinationColumn()
     QCOMPARE(program.destinations(), afterScan);
     QCOMPARE(program.destinations(), forecast({}));
     // The three columns fit the list, each at least as wide as its texts.
-    QHeaderView *header = list->header();
+    QHeaderView *header = list->horizontalHeader();
     QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
     QVERIFY(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) <= list->viewport()->width());
 
@@ -1247,7 +1249,7 @@ void TestWindows::listKeys()
     Program program;
     program.chooser->Path = m_dir->path();
     program.click("btChoix");
-    QTreeView *list = program.list();
+    QTableView *list = program.list();
     list->setFocus();
     // Row 2 is current: the keyboard edits it.
     program.clickRow(2);
@@ -1289,7 +1291,7 @@ void TestWindows::selectAllKey()
     Program program;
     program.chooser->Path = m_dir->path();
     program.click("btChoix");
-    QTreeView *list = program.list();
+    QTableView *list = program.list();
 
     // From a button as from the list: every row.
     program.control<QWidget>("btExtraction")->setFocus();
@@ -1355,7 +1357,6 @@ void TestWindows::listOfManyRows()
 {
     Generations model;
     CatalogueView view;
-    view.setUniformRowHeights(true);
     view.setSelectionMode(QAbstractItemView::ExtendedSelection);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setModel(&model);
@@ -1370,10 +1371,18 @@ void TestWindows::listOfManyRows()
     paints.Painted = {};
     model.nextGeneration();
     QTRY_VERIFY(paints.Painted.contains(view.viewport()->rect()));
-    // A change of a few rows goes through the tree view itself.
+    // A change of a few rows repaints them.
     paints.Painted = {};
     emit model.dataChanged(model.index(500, 0), model.index(501, 1));
     QTRY_VERIFY(!paints.Painted.isEmpty());
+
+    // Rows as tall as a line of text; Home and End go to the list's ends.
+    QCOMPARE_LT(view.rowHeight(0), 2 * view.fontMetrics().height());
+    view.setCurrentIndex(model.index(500, 1));
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(view.currentIndex().row(), 999);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QCOMPARE(view.currentIndex().row(), 0);
 
     // Every row, whole, in one range.
     view.selectAll();

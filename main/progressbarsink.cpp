@@ -1,6 +1,7 @@
 #include "main/progressbarsink.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -53,5 +54,9 @@ void ProgressBarSink::runEvents()
 {
     m_bar->setValue(m_pending);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A repaint asked for while the events ran (the desktop showing a part
+    // of the window again, a timer) would wait for the next turn, twice the
+    // interval later: it is done now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     m_sinceEvents.start();
 }

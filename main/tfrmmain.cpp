@@ -34,6 +34,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -542,6 +545,14 @@ void TfrmMain::disposeOf(std::vector<FileRow> rows)
     m_disposal = std::jthread([rows = std::move(rows)]() mutable {
         GiveWayToTheWindow();
         rows.clear();
+#ifdef __GLIBC__
+        // The allocator keeps a million small blocks in its free lists, to
+        // be sorted out by the next large allocation or release, on
+        // whichever thread comes first: forty milliseconds taken from the
+        // window when the forecast shows. It is done here, and the memory
+        // goes back to the system.
+        ::malloc_trim(0);
+#endif
     });
 }
 

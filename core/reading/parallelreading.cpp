@@ -98,21 +98,27 @@ void ReadInParallel(std::size_t count, int threads, bool batched,
         readChunk(chunk * EntriesPerChunk, chunkEnd(chunk), reader);
     };
 
-    RunOnThreads(int(std::min(std::size_t(threads), chunks)), [&](int worker) {
+    // The calling thread reports: one more thread than the readers.
+    RunOnThreads(int(std::min(std::size_t(threads), chunks)) + 1, [&](int worker) {
         if (worker != 0) {
             const std::unique_ptr<BatchReader> reader = makeReader();
             for (std::size_t chunk; (chunk = claim()) < chunks;)
                 read(chunk, reader.get());
             return;
         }
-        // This thread reports each chunk in order, and reads chunks itself
-        // while the next one to report is not read yet.
+        // This thread reports each chunk in order. It reads only a chunk it
+        // awaits that no thread has taken (none free, or none could be
+        // started): one of its own would hold the reports, and a window's
+        // paints, for as long as the disk takes to answer.
         for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
             while (!board.isDone(chunk)) {
-                if (const std::size_t own = claim(); own < chunks)
-                    read(own, callerReader.get());
-                else if (!board.waitFor(chunk, WaitStep))
+                if (nextChunk.load(std::memory_order_relaxed) <= chunk) {
+                    if (const std::size_t own = claim(); own < chunks)
+                        read(own, callerReader.get());
                     waiting();
+                } else if (!board.waitFor(chunk, WaitStep)) {
+                    waiting();
+                }
             }
             chunkRead(chunkEnd(chunk));
         }

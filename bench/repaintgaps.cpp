@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
+    // The window remembers its folder: in Qt's test settings, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     const std::string folder = argc > 1 ? std::string(argv[1]) + "/" : Collection(1000000, SongSize::Small);
 
     ProgramWindows program(folder.substr(0, folder.size() - 1));

@@ -291,6 +291,7 @@ private slots:
     void exceptionIsShownAndProgramGoesOn();
     void noInputWhileBusy();
     void progressKeepsTheWindowAlive();
+    void progressPaintsWhatTheTurnAskedFor();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -1527,6 +1528,28 @@ void TestWindows::noInputWhileBusy()
     // Afterwards input is handled again.
     program.clickHeader(0);
     QCOMPARE(program.fileNames().value(0), QStringLiteral("song 9.kar"));
+}
+
+void TestWindows::progressPaintsWhatTheTurnAskedFor()
+{
+    QProgressBar bar;
+    bar.setValue(0);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    ProgressBarSink sink(&bar, 20);
+    PaintedRegion paints(&bar);
+
+    // A repaint asked for while the events run (by a timer here, by the
+    // desktop showing the window again there) is done before the sink gives
+    // the thread back, not at its next turn, tens of milliseconds later.
+    QTimer asking;
+    asking.setSingleShot(true);
+    connect(&asking, &QTimer::timeout, &bar, qOverload<>(&QWidget::update));
+    asking.start(0);
+    sink.showNow();
+    QVERIFY(!paints.Painted.isEmpty());
 }
 
 void TestWindows::progressKeepsTheWindowAlive()

@@ -25,7 +25,8 @@ QString ListingErrorText(int error);
 struct ScanReading
 {
     // 0: one thread for a few files, several for many; 1: the calling
-    // thread alone, one file after the other.
+    // thread alone, one file after the other; more: that many threads
+    // read, beside the calling one, which reports.
     int Threads = 0;
     // Batches each thread's reads through io_uring where the system has it.
     bool Batched = true;

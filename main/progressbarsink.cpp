@@ -55,7 +55,7 @@ void ProgressBarSink::runEvents()
     m_bar->setValue(m_pending);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // A repaint asked for while the events ran (the desktop showing a part
-    // of the window again, a timer) would wait for the next turn, twice the
+    // of the window again, a timer) would wait for the next turn, an
     // interval later: it is done now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     m_sinceEvents.start();

@@ -18,8 +18,8 @@ constexpr std::size_t EntriesPerChunk = 32;
 // per chunk, in the chunks' order, as soon as the chunk and every one before
 // it are read: it may report progress to widgets. waiting() runs on the
 // calling thread every few tens of milliseconds while it waits for a chunk
-// (a slow disk), and after each chunk it reads itself. The first exception a chunk throws is
-// thrown again once every thread has stopped.
+// (a slow disk), and after each chunk it reads itself. The first exception
+// a chunk throws is thrown again once every thread has stopped.
 void ReadInParallel(std::size_t count, int threads, bool batched,
                     const std::function<void(std::size_t begin, std::size_t end, BatchReader *reader)> &readChunk,
                     const std::function<void(std::size_t end)> &chunkRead, const std::function<void()> &waiting);

@@ -211,6 +211,18 @@ private:
     std::unordered_map<char16_t, int> m_others;
 };
 
+// What the user is told of the exception being handled.
+QString CaughtErrorText()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QCoreApplication::translate("TfrmMain", "Erreur inattendue.");
+    }
+}
+
 // Thrown through a forecast that is asked to stop.
 struct ForecastStopped
 { };
@@ -472,10 +484,8 @@ void TfrmMain::showingErrors(Operation &&operation)
     try {
         operation();
         return;
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        error = tr("Erreur inattendue.");
+        error = CaughtErrorText();
     }
     m_progress->setPosition(0);
     QMessageBox::critical(this, QStringLiteral("Tunabel"), error);
@@ -608,10 +618,8 @@ void TfrmMain::startForecast()
             return;
         } catch (const ForecastStopped &) {
             return;
-        } catch (const std::exception &e) {
-            error = QString::fromLocal8Bit(e.what());
         } catch (...) {
-            error = tr("Erreur inattendue.");
+            error = CaughtErrorText();
         }
         QMetaObject::invokeMethod(
             this,

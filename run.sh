@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (Debian 12, apt-get), builds and starts Tunabel.
 # A folder given as argument is opened and scanned at once.
 set -euo pipefail

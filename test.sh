@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole
 # test suite through ctest, then again under sanitizers, then fuzzes the tag
 # scan for a minute.
@@ -6,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/setup.sh
+# Every file says its licence and copyright (REUSE).
+reuse lint --quiet || reuse lint
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures two builds of tunabel-bench in turns, on the same fixtures and the
 # same machine, and prints the medians of both: before and after a change.
 #   bench/before-after.sh BEFORE_BENCH AFTER_BENCH [ROUNDS] [benchmark arguments…]

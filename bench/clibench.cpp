@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tunabel-cli's listing against the engine's scan of the same folder, both
 // as whole processes: the command line's own cost is its forecast and its
 // printing on top of the scan.

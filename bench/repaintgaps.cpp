@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drives the main window, offscreen, through its operations on a large
 // collection and prints, for each one, how long it took (until the
 // Destination column showed its forecast) and the longest

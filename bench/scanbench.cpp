@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "bench/benchrows.h"
 #include "bench/fixtures.h"
 #include "bench/floors.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Scans one folder and prints the row count: the process whose peak memory
 // README.md reports.
 #include "core/filerow.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the medians of tunabel-bench JSON reports as Markdown tables.
 
 Usage: tunabel-bench --benchmark_out=run.json --benchmark_out_format=json

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tunabel-cli: the catalogue engine from a terminal. It reads its arguments,
 // calls the core and prints; every decision is the core's.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed heads of the tag-scan fuzzer into the folder given: small
 # karaoke heads (MIDI header, "@KMIDI KARAOKE FILE", "@T" text events) and
 # the odd cases of the scan (short and long length bytes, tags cut by the end

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tag-scan fuzzer (the fuzz preset: clang, libFuzzer, address +
 # undefined-behaviour sanitizers) and runs it for a bounded time over a fresh
 # seed corpus. Any finding (crash, out-of-bounds read, undefined behaviour,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary heads through the tag scan, and the names they lead to. A head
 // is never more than one read of HeadBufferSize bytes; whatever it holds, the
 // scan stays inside it and the name it gives is one name inside "final".

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tunabel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and testing need, when it is missing (Debian 12).
 set -euo pipefail
 
@@ -9,7 +11,7 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libicu-dev libbenchmark-dev
           liburing-dev pkgconf clang libclang-rt-14-dev fonts-dejavu-core
           qt6-tools-dev qt6-l10n-tools libqt6svg6
-          dpkg-dev file man-db desktop-file-utils appstream)
+          dpkg-dev file man-db desktop-file-utils appstream reuse)
 if [[ "${1:-}" == "--gui" ]]; then
     packages+=(qt6-gtk-platformtheme qt6-translations-l10n)
 fi

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program is written in French; English is its one translation.

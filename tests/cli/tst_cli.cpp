@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs of the real tunabel-cli binary over small fixture folders.
 
 #include "core/cataloguemodel.h"

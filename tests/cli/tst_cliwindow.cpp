@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window and the command line, given the same folder and the same edit,
 // list the same rows in the same order.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The forecast of a renaming run against the run itself: for each fixture,
 // every file must end up exactly where PredictDestinations said it would.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whether two entries are the same song byte for byte: what decides
 // "doublon" against "TailleDifferente".
 #include "core/samebytes.h"

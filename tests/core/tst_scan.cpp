@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/scan.h"
 #include "core/sorting.h"
 #include "tests/common/karfixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every way a renaming run can go wrong that we know of, each checked against
 // the rule that no file is ever lost, replaced or left under an extra name.
 

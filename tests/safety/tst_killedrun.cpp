@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A renaming run killed (SIGKILL) at any point in a child process can be
 // undone completely afterwards: every move that happened was journaled
 // before it happened, so the folder comes back exactly as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random folders, random edits, random faults: whatever happens, a renaming
 // run loses no file. Each round has its own seed; a failing one is printed
 // and replays alone with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undoing renaming runs: the folder comes back exactly as it was (names,
 // bytes, inodes), whatever the user did since, whatever happened to the
 // journal, and a run whose journal cannot be written moves nothing unjournaled.

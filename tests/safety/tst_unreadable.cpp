@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A karaoke file that cannot be read is still listed, under its own name,
 // by every way the scan has of reading heads. Root reads everything, so the
 // test gives up the capabilities that let it, for as long as it scans.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tunabel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/predict.h"
 #include "core/rename.h"
 #include "core/text.h"

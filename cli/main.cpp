@@ -16,6 +16,7 @@
 #include "core/scan.h"
 #include "core/text.h"
 #include "core/undo.h"
+#include "core/version.h"
 
 #include "translations/programtranslation.h"
 
@@ -255,7 +256,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     InstallProgramTranslation();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.

@@ -6,6 +6,8 @@
 #include "main/tfrmmain.h"
 #include "modif/tfrmmodif.h"
 
+#include "core/version.h"
+
 #include "translations/programtranslation.h"
 
 #include <QApplication>
@@ -43,7 +45,7 @@ int main(int argc, char *argv[])
     // Qt's own options are not read, so a folder named like one still opens.
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunabel"));
-    QApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUNABEL_APP_ID));
 
     // French unless the user's language is English; in French, so are the

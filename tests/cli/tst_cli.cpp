@@ -6,6 +6,7 @@
 #include "core/cataloguemodel.h"
 #include "core/rename.h"
 #include "core/scan.h"
+#include "core/version.h"
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
@@ -546,7 +547,7 @@ void TestCli::helpAndVersion_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << QStringList{"--help"} << "Utilisation : tunabel-cli COMMANDE";
     QTest::newRow("help after a command") << QStringList{"scan", "/absent", "-h"} << "Utilisation : tunabel-cli";
-    QTest::newRow("version") << QStringList{"--version"} << "tunabel-cli " TUNABEL_VERSION "\n";
+    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("tunabel-cli %1\n").arg(TunabelVersion);
 }
 // clang-format on
 

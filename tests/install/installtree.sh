@@ -18,7 +18,8 @@ desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 man=$prefix/share/man/man1/tunabel-cli.1
-for file in "$desktop" "$icon" "$metainfo" "$man"; do
+copyright=$prefix/share/doc/tunabel/copyright
+for file in "$desktop" "$icon" "$metainfo" "$man" "$copyright"; do
     [[ -s $file ]] || fail "${file#"$prefix"/} absent"
 done
 

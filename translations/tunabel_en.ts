@@ -457,6 +457,36 @@ Becomes AC/DC - School Days</translation>
         <source>tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.</source>
         <translation>tunabel: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY); start it from a desktop.</translation>
     </message>
+    <message>
+        <source>Utilisation : tunabel [RÉPERTOIRE]
+
+Ouvre la fenêtre de Tunabel, qui renomme les fichiers karaoké (.kar) d&apos;un
+répertoire d&apos;après leurs balises @T et les range dans final, doublon ou
+TailleDifferente. Avec RÉPERTOIRE, la fenêtre s&apos;ouvre sur ce répertoire
+(sur celui qui le contient, pour un fichier).
+
+Options :
+  -h, --help     affiche cette aide
+  -V, --version  affiche la version
+
+Un répertoire dont le nom commence par « - » se donne par son chemin
+(./-nom). tunabel-cli fait le même travail depuis un terminal.
+</source>
+        <translation>Usage: tunabel [FOLDER]
+
+Opens Tunabel&apos;s window, which renames the karaoke files (.kar) of a
+folder after their @T tags and moves them into final, doublon or
+TailleDifferente. With FOLDER, the window opens on that folder (on the
+one that holds it, for a file).
+
+Options:
+  -h, --help     shows this help
+  -V, --version  shows the version
+
+A folder whose name starts with &quot;-&quot; is given by its path (./-name).
+tunabel-cli does the same work from a terminal.
+</translation>
+    </message>
 </context>
 <context>
     <name>tunabel-cli</name>

@@ -34,6 +34,11 @@ dpkg-deb -x "$deb" "$work/root"
 copyright=$work/root/usr/share/doc/tunabel/copyright
 [[ -s $copyright ]] || fail "le paquet n'a pas de /usr/share/doc/tunabel/copyright"
 "$(dirname "$0")/copyrightcheck.py" "$copyright" "$source" || fail "copyright"
+for page in tunabel tunabel-cli; do
+    [[ -s $work/root/usr/share/man/man1/$page.1 ]] || fail "la page de manuel $page(1) manque au paquet"
+done
 out=$("$work/root/usr/bin/tunabel-cli" --version)
 [[ $out == "tunabel-cli $version" ]] || fail "tunabel-cli --version : $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/tunabel" --version)
+[[ $out == "tunabel $version" ]] || fail "tunabel --version sans affichage : $out"
 echo "paquet $(basename "$deb") : $out"

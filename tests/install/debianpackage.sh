@@ -34,8 +34,9 @@ dpkg-deb -x "$deb" "$work/root"
 copyright=$work/root/usr/share/doc/tunabel/copyright
 [[ -s $copyright ]] || fail "le paquet n'a pas de /usr/share/doc/tunabel/copyright"
 "$(dirname "$0")/copyrightcheck.py" "$copyright" "$source" || fail "copyright"
-for page in tunabel tunabel-cli; do
-    [[ -s $work/root/usr/share/man/man1/$page.1 ]] || fail "la page de manuel $page(1) manque au paquet"
+for file in man/man1/tunabel.1 man/man1/tunabel-cli.1 bash-completion/completions/tunabel-cli \
+    zsh/vendor-completions/_tunabel-cli; do
+    [[ -s $work/root/usr/share/$file ]] || fail "/usr/share/$file manque au paquet"
 done
 out=$("$work/root/usr/bin/tunabel-cli" --version)
 [[ $out == "tunabel-cli $version" ]] || fail "tunabel-cli --version : $out"

@@ -19,7 +19,10 @@ icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 manuals=$prefix/share/man/man1
 copyright=$prefix/share/doc/tunabel/copyright
-for file in "$desktop" "$icon" "$metainfo" "$manuals/tunabel.1" "$manuals/tunabel-cli.1" "$copyright"; do
+bash_completion=$prefix/share/bash-completion/completions/tunabel-cli
+zsh_completion=$prefix/share/zsh/vendor-completions/_tunabel-cli
+for file in "$desktop" "$icon" "$metainfo" "$manuals/tunabel.1" "$manuals/tunabel-cli.1" "$copyright" \
+    "$bash_completion" "$zsh_completion"; do
     [[ -s $file ]] || fail "${file#"$prefix"/} absent"
 done
 
@@ -30,6 +33,14 @@ grep -qx "Icon=$id" "$desktop" || fail "Icon du fichier .desktop"
 grep -q 'MimeType=.*inode/directory;' "$desktop" || fail "le .desktop n'ouvre pas de dossier"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable du metainfo"
 grep -q 'image/svg' <<<"$(file --brief --mime-type "$icon")" || fail "l'icône n'est pas un SVG"
+
+# bash-completion finds the completion under the prefix, as it finds it
+# under /usr/local or /usr.
+loader=/usr/share/bash-completion/bash_completion
+[[ -f $loader ]] || fail "bash-completion n'est pas installé (scripts/setup.sh l'installe)"
+found=$(XDG_DATA_DIRS=$prefix/share bash -c 'source "$1" && __load_completion tunabel-cli && complete -p tunabel-cli' \
+    _ "$loader") || fail "bash-completion ne trouve pas la complétion de tunabel-cli"
+[[ $found == *"-F _tunabel_cli tunabel-cli" ]] || fail "complétion chargée : $found"
 
 # Both programs answer --help and --version on the terminal, with no display
 # to open a window on: in French, or in English when that is the user's

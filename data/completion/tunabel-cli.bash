@@ -12,7 +12,7 @@ _tunabel_cli()
 
     # The option whose value is being typed: "--mode e", or "--mode=e", which
     # bash cuts into "--mode", "=" and "e" unless "=" is not a word break.
-    local option=
+    local option=''
     if [[ $cur == --*=* ]]; then
         option=${cur%%=*} cur=${cur#*=}
     elif [[ $cur == = ]]; then
@@ -60,7 +60,7 @@ _tunabel_cli()
 
     # The words typed so far: has the folder been given, have the options
     # been ended with "--"?
-    local i word folder= ended=
+    local i word folder='' ended=''
     for ((i = 2; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ $ended ]]; then

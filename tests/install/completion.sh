@@ -31,7 +31,7 @@ expect() { [[ $2 == "$3" ]] || fail "$1 : proposé « ${2//$'\n'/ } », attendu 
 holds() { comm -13 <(sort -u <<<"$1") <(sort -u <<<"$2"); }
 
 cd "$work"
-help=$(LANGUAGE= LC_ALL=C.UTF-8 "$cli" --help)
+help=$(LANGUAGE='' LC_ALL=C.UTF-8 "$cli" --help)
 mapfile -t verbs < <(sed -n '/^Commandes/,/^$/p' <<<"$help" | grep -oE '^  [a-z]+ ' | tr -d ' ')
 ((${#verbs[@]} >= 5)) || fail "commandes introuvables dans --help"
 # Each option line of --help: its names and the name of its value.
@@ -65,7 +65,7 @@ for verb in "${verbs[@]}"; do
         [[ " ${alone[*]} " == *" $option "* ]] && continue
         value=${value_of[$option]%%|*}
         probe=("$cli" "$verb" "$work/absent" "$option" ${value:+"$value"})
-        said=$(LANGUAGE= LC_ALL=C.UTF-8 "${probe[@]}" 2>&1 </dev/null) || true
+        said=$(LANGUAGE='' LC_ALL=C.UTF-8 "${probe[@]}" 2>&1 </dev/null) || true
         if [[ $said == *'option inconnue'* ]]; then
             refused+=("$option")
         else

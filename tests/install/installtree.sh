@@ -50,6 +50,9 @@ french=(LANGUAGE= LC_ALL=C.UTF-8) english=(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=e
 version=$("$prefix/bin/tunabel-cli" --version)
 out=$("${nodisplay[@]}" "$prefix/bin/tunabel" --version) || fail "tunabel --version sans affichage"
 [[ $out == "tunabel ${version#tunabel-cli }" ]] || fail "tunabel --version : $out"
+# Nor does it open one: a display that does not answer changes nothing.
+out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9999 "$prefix/bin/tunabel" --version) \
+    || fail "tunabel --version avec un affichage qui ne répond pas"
 for option in --help -h; do
     out=$("${nodisplay[@]}" "${french[@]}" "$prefix/bin/tunabel" "$option") || fail "tunabel $option sans affichage"
     [[ $out == "Utilisation : tunabel "* ]] || fail "tunabel $option en français : $out"

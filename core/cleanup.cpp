@@ -642,7 +642,10 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
     if (!sure || title.isEmpty())
         return reading;
     title = PortableName(TitleCase(CollapseBlanks(title)));
-    performer = PortableName(TitleCase(CollapseBlanks(performer)));
+    performer = CollapseBlanks(performer);
+    // A band's name in a few capitals is written that way.
+    const bool shortCapitals = performer.size() <= 4 && !performer.contains(u' ') && performer == performer.toUpper();
+    performer = PortableName(shortCapitals ? performer : TitleCase(performer));
     if (title.isEmpty())
         return reading;
     reading.Name = performer.isEmpty() ? title : performer + QStringLiteral(" - ") + title;

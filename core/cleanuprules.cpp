@@ -117,6 +117,8 @@ constexpr std::array Rules = {
     // The rules of the code.
     CleanupRule{K::Behaviour, u"", u"a text in capitals or in lower case is written in title case; after an apostrophe the letters stay small",
                 {u"@TDON'T STOP THE TRAIN | @Tthe lanterns", u"a.kar", u"the lanterns - DON'T STOP THE TRAIN", u"The Lanterns - Don't Stop the Train"}},
+    CleanupRule{K::Behaviour, u"", u"a performer of one word of at most four capitals keeps them",
+                {u"@TMIDNIGHT TRAIN | @TTLX", u"a.kar", u"TLX - MIDNIGHT TRAIN", u"TLX - Midnight Train"}},
     CleanupRule{K::Behaviour, u"", u"Roman numerals stay in capitals",
                 {u"@Tpart iii | @Tthe lanterns", u"a.kar", u"the lanterns - part iii", u"The Lanterns - Part III"}},
     CleanupRule{K::Behaviour, u"", u"a text in mixed case is kept as it is",

@@ -177,9 +177,10 @@ const std::array<CliOption, 10> Options{{
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli",
-                       "refait chaque nom de ce que dit son fichier (« Nettoyer ») :\n"
-                       "« Interprète - Titre », crédits et dates écartés (remplace,\n"
-                       "renomme) ; un nom dont le fichier ne dit pas assez reste tel quel")},
+                       "refait chaque nom de ce que dit son fichier\n"
+                       "(« Nettoyer ») : « Interprète - Titre », crédits et\n"
+                       "dates écartés ; un nom incertain reste tel quel\n"
+                       "(remplace, renomme)")},
     {"--oui", nullptr, nullptr, Verbs({Verb::Renomme, Verb::Annule}), std::nullopt,
      [](CliCommand &command, const QByteArray &) {
          command.Confirmed = true;

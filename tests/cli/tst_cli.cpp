@@ -226,6 +226,17 @@ void TestCli::edit_data()
         << QStringList{"remplace", "DIR", "--mode", "efface", "--motif1", "(*)", "--echange", "--mode", "exact",
                        "--motif1", "days", "--motif2", "Nights"}
         << QByteArray("school.kar") << "School Nights - ACDC" << "final";
+    QTest::newRow("remplace/nettoie drops the year")
+        << QStringList{"remplace", "DIR", "--nettoie"} << QByteArray("school.kar") << "ACDC - School Days" << "final";
+    QTest::newRow("remplace/nettoie, then a pattern")
+        << QStringList{"remplace", "DIR", "--nettoie", "--mode", "exact", "--motif1", "days", "--motif2", "Nights"}
+        << QByteArray("school.kar") << "ACDC - School Nights" << "final";
+    QTest::newRow("remplace/a pattern, then nettoie")
+        << QStringList{"remplace", "DIR", "--mode", "exact", "--motif1", "days", "--motif2", "Nights", "--nettoie"}
+        << QByteArray("school.kar") << "ACDC - School Days" << "final";
+    QTest::newRow("remplace/nettoie, then echange")
+        << QStringList{"remplace", "DIR", "--nettoie", "--echange"} << QByteArray("school.kar") << "School Days - ACDC"
+        << "final";
 }
 // clang-format on
 

@@ -831,7 +831,7 @@ void TfrmMain::btnRenomageClick()
         // The run stopped where its journal could not be written.
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
-        else if (!report.Causes.empty())
+        else if (!report.Causes.empty() || !RefusedNameLines(report).isEmpty())
             showRunProblems(report, stayed);
     });
 }
@@ -841,6 +841,7 @@ void TfrmMain::showRunProblems(const RenameReport &report, int stayed)
     QStringList lines{RenameSummaryText(report, stayed), QString()};
     for (const StayCause &cause : report.Causes)
         lines << StayCauseText(cause);
+    lines << RefusedNameLines(report);
     QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);

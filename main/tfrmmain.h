@@ -90,7 +90,8 @@ private:
     // before go to *previous when asked for, else they are freed beside.
     void scanWorkDir(std::vector<FileRow> *previous = nullptr);
     void disposeOf(std::vector<FileRow> rows);
-    // After a run that left files behind for a reason: the counts and why.
+    // After a run that left files behind for a reason, or whose final names
+    // were refused: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
     // Each column as wide as its longest texts (Destination: any of its

@@ -315,6 +315,7 @@ private slots:
     void twoKindsOfStaying_data();
     void twoKindsOfStaying();
     void forecastInProgress();
+    void refusedNamesAreSaid();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -1805,6 +1806,41 @@ void TestWindows::forecastInProgress()
     // The columns keep their widths when it arrives.
     QCOMPARE((QList<int>{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)}), widths);
     QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
+}
+
+void TestWindows::refusedNamesAreSaid()
+{
+    // A slash brought in by an edit: the file goes to TailleDifferente, as
+    // it always has, and the run says why.
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "acdc.kar", Song("High Voltage", "ACDC")));
+    QVERIFY(WriteFile(dir, "sos.kar", Song("SOS", "ABBA")));
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    program.chooseMode("Commence par");
+    program.type("lblDebut", "ACDC");
+    program.type("lblFini", "AC/DC");
+    program.click("btnRemplace");
+
+    QString title, text;
+    OnModal([&](QWidget *confirmation) {
+        qobject_cast<QMessageBox *>(confirmation)->button(QMessageBox::Ok)->click();
+        OnModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    program.click("btnRenomage");
+    QCOMPARE(title, QStringLiteral("Renommage incomplet"));
+    QCOMPARE(text,
+             QStringLiteral("1 fichier(s) dans final, 0 dans doublon, 1 dans TailleDifferente, "
+                            "0 resté(s) dans le répertoire.\n\n"
+                            "1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »"));
+    QCOMPARE(ReadFile(dir + "/TailleDifferente", "acdc.kar"), Song("High Voltage", "ACDC"));
 }
 
 QTEST_MAIN(TestWindows)

@@ -165,8 +165,11 @@ std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir,
 void SayOutcome(const RenameReport &report, int stayed)
 {
     Say(RenameSummaryText(report, stayed));
+    QStringList causes;
     for (const StayCause &cause : report.Causes)
-        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(StayCauseText(cause)));
+        causes << StayCauseText(cause);
+    for (const QString &cause : causes + RefusedNameLines(report))
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(cause));
 }
 
 int RunUndo(const CliCommand &command, const std::string &workDir, const QString &shownWorkDir,

@@ -90,10 +90,10 @@ MoveOutcome DropOldName(const RenameFolders &folders, const std::string &source,
     return Kept(folders, source, errno);
 }
 
-bool IsRefusedChar(char16_t c)
+NameRefusal RefusedChar(char16_t c)
 {
     switch (c) {
-    case u'/':
+    case u'/': return NameRefusal::Slash;
     case u'\\':
     case u':':
     case u'*':
@@ -101,8 +101,8 @@ bool IsRefusedChar(char16_t c)
     case u'"':
     case u'<':
     case u'>':
-    case u'|': return true;
-    default: return c < 32;
+    case u'|': return NameRefusal::Reserved;
+    default: return c < 32 ? NameRefusal::Control : NameRefusal::None;
     }
 }
 
@@ -147,22 +147,31 @@ QString ConfirmRenameText(const QString &workDir)
         .arg(workDir);
 }
 
-std::string FinalFileName(const QString &finalName)
+std::string FinalFileName(const QString &finalName, NameRefusal *why)
 {
+    const auto refuse = [why](NameRefusal refusal) {
+        if (why)
+            *why = refusal;
+        return std::string();
+    };
+    if (why)
+        *why = NameRefusal::None;
     // Nothing to show, or a hidden file that listings and scans would skip.
-    if (TrimmedBlanks(finalName).isEmpty() || finalName.startsWith(QLatin1Char('.')))
-        return {};
+    if (TrimmedBlanks(finalName).isEmpty())
+        return refuse(NameRefusal::Blank);
+    if (finalName.startsWith(QLatin1Char('.')))
+        return refuse(NameRefusal::Hidden);
     for (qsizetype i = 0; i < finalName.size(); ++i) {
         const QChar c = finalName.at(i);
-        if (IsRefusedChar(c.unicode()))
-            return {};
+        if (const NameRefusal refusal = RefusedChar(c.unicode()); refusal != NameRefusal::None)
+            return refuse(refusal);
         // A half of a surrogate pair alone has no UTF-8 form.
         if (c.isHighSurrogate()) {
             if (i + 1 >= finalName.size() || !finalName.at(i + 1).isLowSurrogate())
-                return {};
+                return refuse(NameRefusal::Invalid);
             ++i;
         } else if (c.isLowSurrogate()) {
-            return {};
+            return refuse(NameRefusal::Invalid);
         }
     }
     // At most three bytes per UTF-16 unit: a name that cannot fit is refused
@@ -170,15 +179,49 @@ std::string FinalFileName(const QString &finalName)
     // allocation per row (the forecast makes 100,000 of these at a time).
     constexpr std::string_view Extension = ".kar";
     if (finalName.size() > qsizetype(NameMax))
-        return {};
+        return refuse(NameRefusal::TooLong);
     std::string name(std::size_t(finalName.size()) * 3 + Extension.size(), '\0');
     QStringEncoder encoder(QStringEncoder::Utf8);
     char *end = encoder.appendToBuffer(name.data(), finalName);
     end = std::copy(Extension.begin(), Extension.end(), end);
     name.resize(std::size_t(end - name.data()));
     if (name.size() > NameMax)
-        return {};
+        return refuse(NameRefusal::TooLong);
     return name;
+}
+
+NameRefusal FinalNameRefusal(const QString &finalName)
+{
+    NameRefusal why = NameRefusal::None;
+    FinalFileName(finalName, &why);
+    return why;
+}
+
+QString NameRefusalText(NameRefusal why)
+{
+    const char *reason = nullptr;
+    switch (why) {
+    case NameRefusal::None: return {};
+    case NameRefusal::Blank: reason = QT_TRANSLATE_NOOP("NameRefusal", "il est vide"); break;
+    case NameRefusal::Hidden:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il commence par « . », ce qui cacherait le fichier");
+        break;
+    case NameRefusal::TooLong:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il est trop long (plus de 255 octets)");
+        break;
+    case NameRefusal::Slash: reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient « / »"); break;
+    case NameRefusal::Control:
+        reason = QT_TRANSLATE_NOOP("NameRefusal",
+                                   "il contient une tabulation, un retour à la ligne ou un autre "
+                                   "caractère de contrôle");
+        break;
+    case NameRefusal::Reserved:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient l'un des caractères \\ : * ? \" < > |");
+        break;
+    case NameRefusal::Invalid: reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient un caractère invalide"); break;
+    }
+    return QCoreApplication::translate("NameRefusal", "nom refusé : %1")
+        .arg(QCoreApplication::translate("NameRefusal", reason));
 }
 
 RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
@@ -220,7 +263,8 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
 MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 {
     const std::string &source = row.RawName;
-    const std::string target = FinalFileName(row.FinalName);
+    NameRefusal refused = NameRefusal::None;
+    const std::string target = FinalFileName(row.FinalName, &refused);
     if (!target.empty()) {
         const int error = MoveInto(folders, source, Destination::Final, target);
         if (error == 0)
@@ -248,7 +292,7 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     const Destination fallback = copy ? Destination::Doublon : Destination::TailleDifferente;
     const int error = MoveInto(folders, source, fallback, source);
     if (error == 0)
-        return {fallback};
+        return {fallback, 0, false, refused};
     return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
 }
 
@@ -289,7 +333,11 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         switch (outcome.Where) {
         case Destination::Final: ++report.Final; break;
         case Destination::Doublon: ++report.Doublon; break;
-        case Destination::TailleDifferente: ++report.TailleDifferente; break;
+        case Destination::TailleDifferente:
+            ++report.TailleDifferente;
+            if (outcome.Refused != NameRefusal::None)
+                ++report.Refused[std::size_t(outcome.Refused)];
+            break;
         case Destination::Stayed:
             if (outcome.Vanished) {
                 ++report.Vanished;
@@ -352,4 +400,16 @@ QString StayCauseText(const StayCause &cause)
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
         .arg(cause.Files)
         .arg(ErrorText(cause.Error));
+}
+
+QStringList RefusedNameLines(const RenameReport &report)
+{
+    QStringList lines;
+    for (int why = 0; why < NameRefusalCount; ++why) {
+        if (const int files = report.Refused[std::size_t(why)]; files > 0)
+            lines << QCoreApplication::translate("RenameReport", "%1 fichier(s) dans TailleDifferente, %2")
+                         .arg(files)
+                         .arg(NameRefusalText(NameRefusal(why)));
+    }
+    return lines;
 }

@@ -70,6 +70,29 @@ private:
     UniqueFd m_taille;
 };
 
+// Writes down in the journal, under the run undone, the empty files that
+// moves back make to hold old names where there are no links.
+class UndoWitness : public MoveWitness
+{
+public:
+    UndoWitness(const std::string &workDir, const std::string &runId, const JournalMove &move)
+        : m_workDir(workDir)
+        , m_runId(runId)
+        , m_move(move)
+    { }
+    // A second name that a killed undo leaves is found by the undo itself.
+    int beforeLink(const struct stat &) override { return 0; }
+    int claimed(const struct stat &claim) override
+    {
+        return RecordUndoClaim(m_workDir, m_runId, m_move.Name, m_move.From, claim);
+    }
+
+private:
+    const std::string &m_workDir;
+    const std::string &m_runId;
+    const JournalMove &m_move;
+};
+
 void CountBack(UndoReport &report, const std::string &folder)
 {
     if (folder == FinalFolder)
@@ -94,6 +117,14 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     if (!work)
         return report;
     const RunFolderFds folders(work.get());
+    // What moves killed between their claim and their rename left, in any
+    // run or undo, goes first: such an empty file may hold an old name.
+    if (apply) {
+        std::vector<JournalClaim> claims;
+        for (const JournalRun &each : runs)
+            claims.insert(claims.end(), each.Claims.begin(), each.Claims.end());
+        RemoveLeftClaims(work.get(), claims);
+    }
 
     // A file may have two records (into "final", then, when that failed,
     // into "doublon" or "TailleDifferente"): the newest one that finds it
@@ -122,7 +153,8 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
                 Holds(work.get(), move->From, move->Identity, &taken);
                 error = taken ? EEXIST : 0;
             } else {
-                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str());
+                UndoWitness witness(workDir, run->Id, *move);
+                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str(), &witness);
                 // A move cut between its link and its unlink left the file
                 // under both names: dropping the new one is enough.
                 if (error == EEXIST && Holds(work.get(), move->From, move->Identity))

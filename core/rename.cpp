@@ -181,7 +181,7 @@ QString ConfirmRenameText(const QString &workDir)
                                        "\r\tLes autres seront DEPLACES dans .\\final"
                                        "\r\rPar cette opération, vous perdrez les anciens noms, sauvegardez vos "
                                        "fichiers avant!")
-        .arg(workDir);
+        .arg(ShownText(workDir));
 }
 
 std::string FinalFileName(const QString &finalName)

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/progress.h"
+#include "core/text.h"
 #include "core/uniquefd.h"
 
 #include <QCoreApplication>
@@ -222,10 +223,11 @@ UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 {
     const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
-    QString text = QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
-                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : preview.At);
+    QString text =
+        QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
+            .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : ShownText(preview.At));
     text += QLatin1String("\n");
-    text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(workDir);
+    text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(ShownText(workDir));
     text += QLatin1String("\n\n");
     text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
     text += QLatin1String("\n\t");
@@ -243,6 +245,13 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
                 .arg(preview.Stayed.size());
     }
     return text;
+}
+
+QString UndoStayText(const JournalStay &stay)
+{
+    return QCoreApplication::translate("Undo", "resté : %1/%2 (ancien nom « %3 ») : %4")
+        .arg(QString::fromStdString(stay.Move.Folder), ShownName(stay.Move.Name), ShownName(stay.Move.From),
+             ShownText(stay.Why));
 }
 
 QString UndoSummaryText(const UndoReport &report)

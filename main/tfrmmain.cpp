@@ -92,7 +92,7 @@ QString TitleFolder(const std::string &workDir, const QFontMetrics &metrics, int
     std::string_view folder = workDir;
     while (folder.size() > 1 && folder.back() == '/')
         folder.remove_suffix(1);
-    return metrics.elidedText(DisplayName(folder), Qt::ElideMiddle, width);
+    return metrics.elidedText(ShownName(folder), Qt::ElideMiddle, width);
 }
 
 // The raw bytes of a dropped local file's path. The desktop percent-encodes
@@ -409,7 +409,7 @@ bool TfrmMain::openFolder(const std::string &path)
     if (const int listing = ListingError(workDir)) {
         QMessageBox box(
             QMessageBox::NoIcon, QStringLiteral("Tunabel"),
-            tr("Impossible d'ouvrir le répertoire « %1 » : %2.").arg(DisplayName(path), ListingErrorText(listing)),
+            tr("Impossible d'ouvrir le répertoire « %1 » : %2.").arg(ShownName(path), ListingErrorText(listing)),
             QMessageBox::Ok, this);
         box.exec();
         return false;

@@ -486,6 +486,9 @@ void TfrmMain::showingErrors(Operation &&operation)
     QString error;
     try {
         operation();
+        // A forecast that failed while the operation kept the window busy.
+        if (m_forecastFailure && !isBusy())
+            std::rethrow_exception(std::exchange(m_forecastFailure, nullptr));
         return;
     } catch (...) {
         error = CaughtErrorText();
@@ -605,7 +608,7 @@ void TfrmMain::startForecast()
     m_forecast = std::jthread([this, generation, folders = std::move(folders), workDir = m_workDir,
                                selected = selectedRows(), &rows = m_model.rows()](std::stop_token stop) mutable {
         GiveWayToTheWindow();
-        QString error;
+        std::exception_ptr failure;
         try {
             if (!folders)
                 folders = std::make_shared<ForecastFolders>(workDir);
@@ -622,15 +625,21 @@ void TfrmMain::startForecast()
         } catch (const ForecastStopped &) {
             return;
         } catch (...) {
-            error = CaughtErrorText();
+            failure = std::current_exception();
         }
         QMetaObject::invokeMethod(
             this,
-            [this, generation, error] {
+            [this, generation, failure] {
                 if (generation != m_forecastGeneration)
                     return;
                 m_forecastPending = false;
-                QMessageBox::critical(this, QStringLiteral("Tunabel"), error);
+                // While an operation keeps the window busy (one that waits
+                // for the forecast, most often), no box could be answered:
+                // the operation says it once input is back.
+                if (isBusy())
+                    m_forecastFailure = failure;
+                else
+                    showingErrors([&] { std::rethrow_exception(failure); });
             },
             Qt::QueuedConnection);
     });
@@ -667,6 +676,9 @@ void TfrmMain::waitForForecast()
         startForecast();
     while (isForecasting())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // The forecast failed: so does what waited for it.
+    if (m_forecastFailure)
+        std::rethrow_exception(std::exchange(m_forecastFailure, nullptr));
 }
 
 void TfrmMain::fitColumnsToContents(bool destinationOnly)

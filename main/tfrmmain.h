@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +155,9 @@ private:
     // started (or the rows changed) is dropped.
     quint64 m_forecastGeneration = 0;
     bool m_forecastPending = false;
+    // What made a forecast fail while the window was busy, said when the
+    // operation that kept it so ends.
+    std::exception_ptr m_forecastFailure;
     // The Destination column is fitted once its texts are known.
     bool m_fitWhenForecast = false;
     // What each column's texts and heading ask for, as last measured.

@@ -24,7 +24,7 @@ namespace {
 QString Quoted(QByteArrayView bytes)
 {
     return QCoreApplication::translate("tunabel-cli", "« %1 »")
-        .arg(DisplayName(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+        .arg(ShownName(std::string_view(bytes.data(), std::size_t(bytes.size()))));
 }
 
 std::optional<Verb> VerbNamed(QByteArrayView name)

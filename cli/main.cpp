@@ -190,9 +190,7 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
     progress.finish();
     Say(UndoSummaryText(report));
     for (const JournalStay &stay : report.Stayed) {
-        Say(QCoreApplication::translate("tunabel-cli", "resté : %1/%2 (ancien nom « %3 ») : %4")
-                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name), DisplayName(stay.Move.From),
-                     stay.Why));
+        Say(UndoStayText(stay));
     }
     if (!report.JournalError.isEmpty())
         Say(report.JournalError);
@@ -205,10 +203,10 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
 int Run(const CliCommand &command)
 {
     const std::string workDir = WorkDirFromPath(command.Directory);
-    const QString shownWorkDir = DisplayName(workDir);
+    const QString shownWorkDir = ShownName(workDir);
     if (const int error = ListingError(workDir))
         return Fail(QCoreApplication::translate("tunabel-cli", "impossible de lire le répertoire « %1 » : %2")
-                        .arg(DisplayName(command.Directory), ListingErrorText(error)));
+                        .arg(ShownName(command.Directory), ListingErrorText(error)));
 
     TerminalProgress progress(STDERR_FILENO);
     if (command.Action == Verb::Annule)

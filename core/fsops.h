@@ -15,6 +15,8 @@ struct FsOps
     int (*unlinkat)(int dirFd, const char *name, int flags);
     int (*fstatat)(int dirFd, const char *name, struct stat *st, int flags);
     int (*mkdirat)(int dirFd, const char *name, mode_t mode);
+    // Only ever to make a new file (O_CREAT | O_EXCL): the claim of a name.
+    int (*openat)(int dirFd, const char *name, int flags, mode_t mode);
 };
 
 // The calls in use; tests replace entries and put the real ones back.
@@ -31,10 +33,21 @@ public:
     // The file (as lstat sees it under its old name) is about to get its new
     // name as a second one. 0 to go on, or the errno that stops the move.
     virtual int beforeLink(const struct stat &file) = 0;
+    // The move made the empty file `claim` (as fstat sees it) to hold the new
+    // name, and is about to put the file there in its place. 0 to go on, or
+    // the errno that stops the move (the claim is then removed).
+    virtual int claimed(const struct stat &claim) = 0;
+    // The file system refused RENAME_NOREPLACE: told before anything else of
+    // the move is tried.
+    virtual void noReplaceRefused() { }
 };
 
 // Moves oldName to newName without ever replacing a file there: renameat2
-// with RENAME_NOREPLACE, or link then unlink where the file system refuses
-// the flag. Returns 0 or the errno of the failure; on failure the file is
-// still under its old name and nothing new exists.
+// with RENAME_NOREPLACE; where the file system refuses the flag, link then
+// unlink; where it has no links either (exFAT, FAT, many FUSE and network
+// file systems), a claim: the new name is taken with an exclusive create
+// (a name that exists is never touched), and the file is renamed over that
+// empty file only while the entry there is still it (same inode, no byte).
+// Returns 0 or the errno of the failure (EEXIST: the new name is taken); on
+// failure the file is still under its old name and nothing new exists.
 int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName, MoveWitness *witness = nullptr);

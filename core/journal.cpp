@@ -5,6 +5,7 @@
 
 #include "core/errortext.h"
 #include "core/folders.h"
+#include "core/fsops.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -212,11 +213,22 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
 
 std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
 {
-    const auto move = MoveFrom(record);
+    const QString by = record.value(QStringLiteral("by")).toString();
+    // An undo makes its claims in the folder worked on.
+    const bool workFolder = record.value(QStringLiteral("to")).toString().isEmpty();
+    QJsonObject move = record;
+    if (workFolder)
+        move.insert(QStringLiteral("to"), QString::fromLatin1(FinalFolder));
+    const auto fields = MoveFrom(move);
     const auto links = NumberField(record, QStringLiteral("links"));
-    if (!move || !links || record.value(QStringLiteral("by")).toString() != u"link")
+    if (!fields || !links || (by != u"link" && by != u"create") || (workFolder && by != u"create"))
         return std::nullopt;
-    return JournalClaim{JournalClaim::Way::Link, move->From, move->Folder, move->Name, move->Identity, *links};
+    return JournalClaim{by == u"link" ? JournalClaim::Way::Link : JournalClaim::Way::Create,
+                        fields->From,
+                        workFolder ? std::string() : fields->Folder,
+                        fields->Name,
+                        fields->Identity,
+                        *links};
 }
 
 // The whole file, read once into a buffer of its size.
@@ -423,10 +435,64 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
 int RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
                            const struct stat &file)
 {
-    if (write(ClaimRecord(m_runId, "link", from, folder, name, IdentityOf(file), file.st_nlink)))
+    return writeClaim("link", from, folder, name, file);
+}
+
+int RunJournal::recordClaim(const std::string &from, const char *folder, const std::string &name,
+                            const struct stat &claim)
+{
+    return writeClaim("create", from, folder, name, claim);
+}
+
+int RunJournal::writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
+                           const struct stat &file)
+{
+    if (write(ClaimRecord(m_runId, by, from, folder, name, IdentityOf(file), file.st_nlink)))
         return 0;
     m_ahead.request_stop();
     return JournalFailed;
+}
+
+void RunJournal::removeLeftClaims()
+{
+    if (m_claimsRemoved || !m_work)
+        return;
+    m_claimsRemoved = true;
+    RemoveLeftClaims(m_work.get(), earlierClaims());
+}
+
+void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
+{
+    const FsOps &ops = CurrentFsOps();
+    for (const JournalClaim &claim : claims) {
+        if (claim.By != JournalClaim::Way::Create)
+            continue;
+        UniqueFd folder;
+        int dirFd = workFd;
+        if (!claim.Folder.empty()) {
+            folder = OpenSubfolder(workFd,
+                                   claim.Folder == FinalFolder         ? Destination::Final
+                                       : claim.Folder == DoublonFolder ? Destination::Doublon
+                                                                       : Destination::TailleDifferente);
+            dirFd = folder.get();
+        }
+        struct stat st = {};
+        if (dirFd >= 0 && ops.fstatat(dirFd, claim.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == 0 && st.st_nlink == 1 && IdentityOf(st) == claim.Identity)
+            ops.unlinkat(dirFd, claim.Name.c_str(), 0);
+    }
+}
+
+int RecordUndoClaim(const std::string &workDir, const std::string &runId, const std::string &from,
+                    const std::string &name, const struct stat &claim)
+{
+    const UniqueFd work = OpenWorkDir(workDir);
+    UniqueFd fd;
+    if (!work)
+        return errno;
+    if (const int error = OpenForAppend(work.get(), fd))
+        return error;
+    return WriteAll(fd.get(), ClaimRecord(runId, "create", from, "", name, IdentityOf(claim), claim.st_nlink));
 }
 
 const std::vector<JournalClaim> &RunJournal::earlierClaims()

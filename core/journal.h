@@ -24,11 +24,14 @@
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
 //   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
 //   {"event":"claim","run":ID,"by":"link","from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…,"links":N}
+//   {"event":"claim","run":ID,"by":"create","from":OLD,"to":"final","name":NEW,"dev":…,…,"links":"1"}
 // A claim is a name that a move makes on its way and that a killed program
 // leaves behind: a second name by a link (written before the link, with the
-// file's identity and how many names it had), so that only a name of the
-// program's own making is ever taken away again. A reader that does not know
-// a kind of record skips it.
+// file's identity and how many names it had), or the empty file that holds
+// the new name where there are no links (written once made, with its own
+// identity; "to" is "" when an undo makes it in the folder worked on). Only
+// a name of the program's own making is ever taken away again. A reader that
+// does not know a kind of record skips it.
 // A name that is not valid UTF-8 is written as base64 under "from64" or
 // "name64" instead; numbers are written as strings, as JSON readers keep
 // only 53 bits of a number. Each record is written before the step it
@@ -53,16 +56,29 @@ FileIdentity IdentityOf(const struct stat &st);
 // A name that a run made on the way of a move (see "claim" above).
 struct JournalClaim
 {
-    enum class Way { Link };
+    enum class Way { Link, Create };
     Way By = Way::Link;
     std::string From; // the old name (raw bytes)
-    std::string Folder; // where the new name is: "final", "doublon", "TailleDifferente"
+    // Where the new name is: "final", "doublon", "TailleDifferente", or ""
+    // for the folder worked on.
+    std::string Folder;
     std::string Name; // the new name (raw bytes)
-    // The file given a second name.
+    // Link: the file given a second name. Create: the empty file made.
     FileIdentity Identity;
-    // How many names it had before the link.
+    // Link: how many names the file had before.
     unsigned long long Links = 0;
 };
+
+// Removes the empty files that claims made and that are still exactly those
+// files (same identity, no byte): what a move killed between its claim and
+// its rename leaves. Nothing else is touched.
+void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims);
+
+// Appends the claim of an undo's move (the run undone, by runId) to the
+// journal of workDir: an empty file made in the folder worked on, as
+// fstat sees it. 0, or the errno of the write.
+int RecordUndoClaim(const std::string &workDir, const std::string &runId, const std::string &from,
+                    const std::string &name, const struct stat &claim);
 
 // Writes one renaming run into the journal of its folder.
 class RunJournal
@@ -109,6 +125,12 @@ public:
     // file (as lstat sees it) its new name by a link. 0, or JournalFailed:
     // then the link must not be made.
     int recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
+    // Records the empty file that the move of `from` made to hold its new
+    // name folder/name. 0, or JournalFailed: then the move must not go on.
+    int recordClaim(const std::string &from, const char *folder, const std::string &name, const struct stat &claim);
+    // Removes what moves of earlier runs killed between their claim and
+    // their rename left (see RemoveLeftClaims), once per run.
+    void removeLeftClaims();
     // The claims that earlier runs of this folder wrote down, read from the
     // journal when first asked for.
     const std::vector<JournalClaim> &earlierClaims();
@@ -116,12 +138,15 @@ public:
 private:
     void writeAhead(std::stop_token stop);
     bool write(const std::string &records);
+    int writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
+                   const struct stat &file);
 
     std::string m_workDir;
     UniqueFd m_work;
     UniqueFd m_fd;
     std::string m_runId;
     std::optional<std::vector<JournalClaim>> m_earlierClaims;
+    bool m_claimsRemoved = false;
     QString m_failed;
 
     // Shared with the thread that writes ahead: it fills m_written[i] and

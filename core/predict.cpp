@@ -90,8 +90,13 @@ ForecastFolders::ForecastFolders(const std::string &workDir)
 
 std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) const
 {
-    if (const auto known = m_finalSizes.find(name); known != m_finalSizes.end())
-        return known->second;
+    {
+        const std::lock_guard lock(m_finalSizesLock);
+        if (const auto known = m_finalSizes.find(name); known != m_finalSizes.end())
+            return known->second;
+    }
+    // Looked up unlocked: another thread may look the same name up meanwhile,
+    // and finds the same.
     std::optional<qint64> size;
     const auto listed = m_final.entries.find(name);
     // The listing's type spares a look at anything but a file.
@@ -101,6 +106,7 @@ std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) co
             && S_ISREG(st.st_mode))
             size = qint64(st.st_size);
     }
+    const std::lock_guard lock(m_finalSizesLock);
     m_finalSizes.emplace(name, size);
     return size;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -46,7 +47,9 @@ public:
     int finalRefusal() const { return m_finalRefusal; }
 
     // The size of the regular file that holds name in "final", or nothing
-    // when the entry is anything else. Asked only on a clash, and kept.
+    // when the entry is anything else. Asked only on a clash, and kept. Safe
+    // to ask from any number of threads at once, as every const member is:
+    // one listing serves a forecast that ends and the next one.
     std::optional<qint64> finalFileSize(const std::string &name) const;
 
 private:
@@ -55,6 +58,8 @@ private:
     Folder m_doublon;
     Folder m_taille;
     int m_finalRefusal = 0;
+    // The sizes asked for so far, shared by the forecasts that use this listing.
+    mutable std::mutex m_finalSizesLock;
     mutable std::unordered_map<std::string, std::optional<qint64>> m_finalSizes;
 };
 

@@ -43,6 +43,10 @@ public:
         , m_name(name)
     { }
     int beforeLink(const struct stat &file) override { return m_journal.recordLink(m_from, m_folder, m_name, file); }
+    int claimed(const struct stat &claim) override { return m_journal.recordClaim(m_from, m_folder, m_name, claim); }
+    // Where the claim way may be needed, an earlier run killed on it may
+    // have left empty claims: they go before any of them could be in the way.
+    void noReplaceRefused() override { m_journal.removeLeftClaims(); }
 
 private:
     RunJournal &m_journal;
@@ -177,7 +181,7 @@ QString ConfirmRenameText(const QString &workDir)
                                        "\r\tLes autres seront DEPLACES dans .\\final"
                                        "\r\rPar cette opération, vous perdrez les anciens noms, sauvegardez vos "
                                        "fichiers avant!")
-        .arg(workDir);
+        .arg(ShownText(workDir));
 }
 
 std::string FinalFileName(const QString &finalName, NameRefusal *why)

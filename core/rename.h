@@ -86,7 +86,8 @@ QStringList RefusedNameLines(const RenameReport &report);
 int ListedTargets(const std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
                   const std::vector<FileRow> &rescan);
 
-// The question asked before a renaming run; line breaks are carriage returns.
+// The question asked before a renaming run; line breaks are carriage returns;
+// the folder is shown escaped (ShownText).
 QString ConfirmRenameText(const QString &workDir);
 
 // The file name that FinalName gives in "final" (UTF-8, with ".kar"), or an

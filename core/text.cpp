@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,6 +54,43 @@ QString DisplayName(std::string_view rawName)
     if (IsValidUtf8(rawName))
         return QString::fromUtf8(bytes);
     return DecodeWindows1252(bytes);
+}
+
+namespace {
+
+bool IsShownEscaped(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+} // namespace
+
+QString ShownText(QStringView text)
+{
+    const auto first = std::find_if(text.begin(), text.end(), [](QChar c) { return IsShownEscaped(c.unicode()); });
+    if (first == text.end())
+        return text.toString();
+    QString shown = text.first(first - text.begin()).toString();
+    shown.reserve(text.size() + 8);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (auto c = first; c != text.end(); ++c) {
+        const char16_t code = c->unicode();
+        if (!IsShownEscaped(code)) {
+            shown += *c;
+            continue;
+        }
+        const int digits = code < 0x100 ? 2 : 4;
+        shown += digits == 2 ? QLatin1String("\\x") : QLatin1String("\\u");
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            shown += QLatin1Char(Hex[(code >> shift) & 15]);
+    }
+    return shown;
+}
+
+QString ShownName(std::string_view rawName)
+{
+    return ShownText(DisplayName(rawName));
 }
 
 QStringView TrimmedBlanks(QStringView text)

@@ -16,6 +16,15 @@ QString DecodeWindows1252(QByteArrayView bytes);
 // UTF-8, Windows-1252 otherwise (names written by old Windows tools).
 QString DisplayName(std::string_view rawName);
 
+// Text that comes from files or from a journal (a name, a date) as it is
+// shown to the user, on a terminal or in a box: each control character (C0,
+// DEL, C1), line or paragraph separator and bidirectional embedding,
+// override or isolate is written as "\xHH" or "\uHHHH", so that such text
+// can neither break a line, fake a sentence nor drive a terminal.
+QString ShownText(QStringView text);
+// An entry name as shown to the user: DisplayName, then ShownText.
+QString ShownName(std::string_view rawName);
+
 // Removes leading and trailing characters of code 32 and below.
 QStringView TrimmedBlanks(QStringView text);
 QString TrimBlanks(const QString &text);

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/progress.h"
+#include "core/text.h"
 #include "core/uniquefd.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,29 @@ private:
     UniqueFd m_taille;
 };
 
+// Writes down in the journal, under the run undone, the empty files that
+// moves back make to hold old names where there are no links.
+class UndoWitness : public MoveWitness
+{
+public:
+    UndoWitness(const std::string &workDir, const std::string &runId, const JournalMove &move)
+        : m_workDir(workDir)
+        , m_runId(runId)
+        , m_move(move)
+    { }
+    // A second name that a killed undo leaves is found by the undo itself.
+    int beforeLink(const struct stat &) override { return 0; }
+    int claimed(const struct stat &claim) override
+    {
+        return RecordUndoClaim(m_workDir, m_runId, m_move.Name, m_move.From, claim);
+    }
+
+private:
+    const std::string &m_workDir;
+    const std::string &m_runId;
+    const JournalMove &m_move;
+};
+
 void CountBack(UndoReport &report, const std::string &folder)
 {
     if (folder == FinalFolder)
@@ -94,6 +118,14 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     if (!work)
         return report;
     const RunFolderFds folders(work.get());
+    // What moves killed between their claim and their rename left, in any
+    // run or undo, goes first: such an empty file may hold an old name.
+    if (apply) {
+        std::vector<JournalClaim> claims;
+        for (const JournalRun &each : runs)
+            claims.insert(claims.end(), each.Claims.begin(), each.Claims.end());
+        RemoveLeftClaims(work.get(), claims);
+    }
 
     // A file may have two records (into "final", then, when that failed,
     // into "doublon" or "TailleDifferente"): the newest one that finds it
@@ -122,7 +154,8 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
                 Holds(work.get(), move->From, move->Identity, &taken);
                 error = taken ? EEXIST : 0;
             } else {
-                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str());
+                UndoWitness witness(workDir, run->Id, *move);
+                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str(), &witness);
                 // A move cut between its link and its unlink left the file
                 // under both names: dropping the new one is enough.
                 if (error == EEXIST && Holds(work.get(), move->From, move->Identity))
@@ -190,10 +223,11 @@ UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 {
     const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
-    QString text = QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
-                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : preview.At);
+    QString text =
+        QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
+            .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : ShownText(preview.At));
     text += QLatin1String("\n");
-    text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(workDir);
+    text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(ShownText(workDir));
     text += QLatin1String("\n\n");
     text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
     text += QLatin1String("\n\t");
@@ -211,6 +245,13 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
                 .arg(preview.Stayed.size());
     }
     return text;
+}
+
+QString UndoStayText(const JournalStay &stay)
+{
+    return QCoreApplication::translate("Undo", "resté : %1/%2 (ancien nom « %3 ») : %4")
+        .arg(QString::fromStdString(stay.Move.Folder), ShownName(stay.Move.Name), ShownName(stay.Move.From),
+             ShownText(stay.Why));
 }
 
 QString UndoSummaryText(const UndoReport &report)

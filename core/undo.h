@@ -48,8 +48,13 @@ UndoReport PreviewUndo(const std::string &workDir);
 UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr);
 
 // The question asked before an undo: when the run was, how many files come
-// back from which folder, how many stay. Line breaks are "\n".
+// back from which folder, how many stay. Line breaks are "\n"; the date and
+// the folder are shown escaped (ShownText).
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir);
+
+// One line for a file that an undo left where it was: where it is, its old
+// name, and why.
+QString UndoStayText(const JournalStay &stay);
 
 // One line saying what an undo did.
 QString UndoSummaryText(const UndoReport &report);

@@ -96,7 +96,7 @@ QString TitleFolder(const std::string &workDir, const QFontMetrics &metrics, int
     std::string_view folder = workDir;
     while (folder.size() > 1 && folder.back() == '/')
         folder.remove_suffix(1);
-    return metrics.elidedText(DisplayName(folder), Qt::ElideMiddle, width);
+    return metrics.elidedText(ShownName(folder), Qt::ElideMiddle, width);
 }
 
 // The raw bytes of a dropped local file's path. The desktop percent-encodes
@@ -419,7 +419,7 @@ bool TfrmMain::openFolder(const std::string &path)
     if (const int listing = ListingError(workDir)) {
         QMessageBox box(
             QMessageBox::NoIcon, QStringLiteral("Tunabel"),
-            tr("Impossible d'ouvrir le répertoire « %1 » : %2.").arg(DisplayName(path), ListingErrorText(listing)),
+            tr("Impossible d'ouvrir le répertoire « %1 » : %2.").arg(ShownName(path), ListingErrorText(listing)),
             QMessageBox::Ok, this);
         box.exec();
         return false;
@@ -496,6 +496,9 @@ void TfrmMain::showingErrors(Operation &&operation)
     QString error;
     try {
         operation();
+        // A forecast that failed while the operation kept the window busy.
+        if (m_forecastFailure && !isBusy())
+            std::rethrow_exception(std::exchange(m_forecastFailure, nullptr));
         return;
     } catch (...) {
         error = CaughtErrorText();
@@ -616,7 +619,7 @@ void TfrmMain::startForecast()
     m_forecast = std::jthread([this, generation, folders = std::move(folders), workDir = m_workDir,
                                selected = selectedRows(), &rows = m_model.rows()](std::stop_token stop) mutable {
         GiveWayToTheWindow();
-        QString error;
+        std::exception_ptr failure;
         try {
             if (!folders)
                 folders = std::make_shared<ForecastFolders>(workDir);
@@ -634,15 +637,21 @@ void TfrmMain::startForecast()
         } catch (const ForecastStopped &) {
             return;
         } catch (...) {
-            error = CaughtErrorText();
+            failure = std::current_exception();
         }
         QMetaObject::invokeMethod(
             this,
-            [this, generation, error] {
+            [this, generation, failure] {
                 if (generation != m_forecastGeneration)
                     return;
                 m_forecastPending = false;
-                QMessageBox::critical(this, QStringLiteral("Tunabel"), error);
+                // While an operation keeps the window busy (one that waits
+                // for the forecast, most often), no box could be answered:
+                // the operation says it once input is back.
+                if (isBusy())
+                    m_forecastFailure = failure;
+                else
+                    showingErrors([&] { std::rethrow_exception(failure); });
             },
             Qt::QueuedConnection);
     });
@@ -676,6 +685,9 @@ void TfrmMain::waitForForecast()
         startForecast();
     while (isForecasting())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // The forecast failed: so does what waited for it.
+    if (m_forecastFailure)
+        std::rethrow_exception(std::exchange(m_forecastFailure, nullptr));
 }
 
 void TfrmMain::fitColumnsToContents()

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,6 +169,9 @@ private:
     bool m_forecastPending = false;
     // Shows "…" in the Destination column when a forecast takes long.
     QTimer *m_forecastShownLate = nullptr;
+    // What made a forecast fail while the window was busy, said when the
+    // operation that kept it so ends.
+    std::exception_ptr m_forecastFailure;
     // What each column's texts and heading ask for, as last measured.
     std::array<int, 3> m_wantedWidths{};
     std::array<int, 3> m_leastWidths{};

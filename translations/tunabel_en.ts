@@ -673,6 +673,10 @@ Becomes AC/DC - School Days</translation>
         <source>Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.</source>
         <translation>Undo: %1 file(s) given their old name back, %2 left where the renaming put them.</translation>
     </message>
+    <message>
+        <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
+        <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -828,10 +832,6 @@ tunabel-cli does the same work from a terminal.
     <message>
         <source>Annulation</source>
         <translation>Undoing</translation>
-    </message>
-    <message>
-        <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
-        <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
     </message>
     <message>
         <source>ignore les fichiers dont le nom contient « - »</source>

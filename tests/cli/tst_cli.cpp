@@ -73,6 +73,7 @@ private slots:
     void listingToAFullOutput_data();
     void listingToAFullOutput();
     void renameFailuresAreSaid();
+    void foreignTextIsEscaped();
     void stoppedBySignal_data();
     void stoppedBySignal();
 };
@@ -806,6 +807,34 @@ void TestCli::stoppedBySignal()
     QCOMPARE(int(inFinal.size()), summary.captured(1).toInt());
     QCOMPARE(int(left.size()), summary.captured(2).toInt());
     QCOMPARE(int(inFinal.size() + left.size()), Files);
+}
+
+// A name and a journal's date can hold line breaks and terminal escape
+// sequences: the terminal gets them escaped, in the question and in the
+// "resté :" lines.
+void TestCli::foreignTextIsEscaped()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    const std::string odd = "a\x1b[8m\n.kar";
+    QVERIFY(WriteFile(dir.path(), odd, Song("Hello", "Adele", 200)));
+    QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
+    // A newcomer under the old name; a journal whose date was tampered with.
+    QVERIFY(WriteFile(dir.path(), odd, "written since"));
+    QByteArray journal = ReadFile(dir.path(), ".tunabel-journal");
+    const qsizetype at = journal.indexOf("\"at\":\"") + 6;
+    journal.insert(at, "\\u001b[8m\\n");
+    QCOMPARE(::unlink((dir.workDir() + ".tunabel-journal").c_str()), 0);
+    QVERIFY(WriteFile(dir.path(), ".tunabel-journal", journal));
+
+    const Outcome outcome = RunCli({"annule", Dir(dir)}, "o\n");
+
+    QCOMPARE(outcome.exitCode, 1);
+    const QString err = QString::fromUtf8(outcome.err);
+    QVERIFY2(!err.contains(QChar(0x1b)), outcome.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("Annuler le renommage du \\x1B[8m\\x0A")), outcome.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("resté : final/Adele - Hello.kar (ancien nom « a\\x1B[8m\\x0A.kar ») : ")),
+             outcome.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

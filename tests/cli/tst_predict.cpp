@@ -16,7 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
+#include <thread>
 
 using namespace KarFixture;
 
@@ -102,6 +105,7 @@ private slots:
     void forecastTouchesNothing();
     void finalOnAnotherMount_data();
     void finalOnAnotherMount();
+    void foldersSharedBetweenForecasts();
 };
 
 // clang-format off
@@ -340,4 +344,47 @@ void TestPredict::finalOnAnotherMount()
 }
 
 QTEST_GUILESS_MAIN(TestPredict)
+// One listing of the folders serves forecasts on several threads at once (a
+// window starts a new one while the last ends): each gives what a forecast
+// of its own gives.
+void TestPredict::foldersSharedBetweenForecasts()
+{
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    // Every name is taken in "final": each row asks for the size there.
+    constexpr int Songs = 3000;
+    QVERIFY(::mkdir((dir.workDir() + "final").c_str(), 0755) == 0);
+    for (int i = 0; i < Songs; ++i) {
+        const QByteArray title = "T" + QByteArray::number(i);
+        const QByteArray song = Song(title, "A", 300);
+        QVERIFY(WriteFile(dir.path(), "s" + std::to_string(i) + ".kar", song));
+        QVERIFY(WriteFile(dir.workDir() + "final", "A - " + title.toStdString() + ".kar",
+                          i % 8 == 0 ? song : song + QByteArray(i % 5 + 1, 'x')));
+    }
+    const std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
+    QCOMPARE(rows.size(), std::size_t(Songs));
+    const std::vector<Destination> alone = PredictDestinations(dir.workDir(), rows, {});
+    QCOMPARE(std::count(alone.begin(), alone.end(), Destination::Doublon), Songs / 8);
+
+    // A few rounds: threads that meet in the cache of the sizes do not
+    // always collide in one.
+    for (int round = 0; round < 8; ++round) {
+        const auto shared = std::make_shared<const ForecastFolders>(dir.workDir());
+        std::vector<std::vector<Destination>> found(4);
+        std::atomic<int> ready = 0;
+        {
+            std::vector<std::jthread> threads;
+            for (std::vector<Destination> &destinations : found) {
+                threads.emplace_back([&] {
+                    ++ready;
+                    while (ready < int(found.size())) { }
+                    destinations = PredictDestinations(*shared, rows, {});
+                });
+            }
+        }
+        for (const std::vector<Destination> &destinations : found)
+            QVERIFY(destinations == alone);
+    }
+}
+
 #include "tst_predict.moc"

@@ -5,6 +5,8 @@
 
 #include "core/fsops.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -43,7 +45,11 @@ int MoveRefusal(const char *call, int oldDirFd, int newDirFd, const char *newNam
 
 int FakeRenameat2(int oldDirFd, const char *oldName, int newDirFd, const char *newName, unsigned int flags)
 {
-    if (const int error = MoveRefusal("renameat2", oldDirFd, newDirFd, newName, Plan->renameErrno))
+    const bool replaces = (flags & RENAME_NOREPLACE) == 0;
+    if (replaces && Plan->beforeReplace)
+        Plan->beforeReplace(newDirFd, newName);
+    if (const int error =
+            MoveRefusal("renameat2", oldDirFd, newDirFd, newName, replaces ? Plan->replaceErrno : Plan->renameErrno))
         return Fail(error);
     return RealFsOps().renameat2(oldDirFd, oldName, newDirFd, newName, flags);
 }
@@ -92,18 +98,54 @@ int FakeMkdirat(int dirFd, const char *name, mode_t mode)
     return RealFsOps().mkdirat(dirFd, name, mode);
 }
 
+int FakeOpenat(int dirFd, const char *name, int flags, mode_t mode)
+{
+    if (ReadOnly(dirFd))
+        return Fail(Plan->readOnlyErrno);
+    if (Plan->claimErrno)
+        return Fail(Plan->claimErrno);
+    if (const int error = Chance("openat", dirFd))
+        return Fail(error);
+    const int fd = RealFsOps().openat(dirFd, name, flags, mode);
+    if (fd >= 0 && Plan->afterClaim)
+        Plan->afterClaim(dirFd, name);
+    return fd;
+}
+
 } // namespace
 
 FaultInjection::FaultInjection(FaultPlan plan)
 {
     Plan = std::move(plan);
-    CurrentFsOps() = FsOps{FakeRenameat2, FakeLinkat, FakeUnlinkat, FakeFstatat, FakeMkdirat};
+    CurrentFsOps() = FsOps{FakeRenameat2, FakeLinkat, FakeUnlinkat, FakeFstatat, FakeMkdirat, FakeOpenat};
 }
 
 FaultInjection::~FaultInjection()
 {
     CurrentFsOps() = RealFsOps();
     Plan.reset();
+}
+
+std::function<void(int, const char *)> KillAtCall(int nth)
+{
+    return [calls = 0, nth](int, const char *) mutable {
+        if (++calls == nth)
+            ::raise(SIGKILL);
+    };
+}
+
+bool RunKilled(FaultPlan plan, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        FaultInjection faults(std::move(plan));
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 std::string FolderName(int dirFd)

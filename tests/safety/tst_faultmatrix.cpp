@@ -4,7 +4,9 @@
 // Every way a renaming run can go wrong that we know of, each checked against
 // the rule that no file is ever lost, replaced or left under an extra name.
 
+#include "core/journal.h"
 #include "core/scan.h"
+#include "core/undo.h"
 #include "tests/common/karfixture.h"
 #include "tests/safety/runfixture.h"
 
@@ -30,6 +32,11 @@ enum class Racer {
     ReplacesTarget,
     // Removes the old name of the file we have just linked into "final".
     RemovesSource,
+    // Once our claim of a name is made: puts its own file in its place,
+    // writes into it, or removes it.
+    ReplacesClaim,
+    WritesIntoClaim,
+    RemovesClaim,
 };
 
 struct Scenario
@@ -57,6 +64,21 @@ QByteArray Song(int size, const QByteArray &title = "T", const QByteArray &perfo
 
 const QByteArray RacerBytes = "written by another program";
 
+// What a run of the work folder may do: each listed file may take its own
+// proposed name in "final".
+RunAllowance AllowanceOf(const std::string &workDir)
+{
+    RunAllowance allowance;
+    allowance.workDir = "work";
+    for (const FileRow &row : ScanDirectory(workDir, false))
+        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+    return allowance;
+}
+
+// Where a, b and c (copies of one song, the last a byte longer) end.
+const std::map<std::string, std::string> ThreeSongsEnd{
+    {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scenario)
@@ -71,6 +93,8 @@ private slots:
     void stopBetweenRows();
     void killedBetweenLinkAndUnlink_data();
     void killedBetweenLinkAndUnlink();
+    void killedBetweenClaimAndRename_data();
+    void killedBetweenClaimAndRename();
 };
 
 // clang-format off
@@ -161,10 +185,64 @@ void TestFaultMatrix::run_data()
                         .expected = {{"a.kar", "final/A - T.kar"},
                                      {"b.kar", "doublon/b.kar"},
                                      {"c.kar", "TailleDifferente/c.kar"}}};
-        QTest::newRow(row + "/no hard links")
-            << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = error, .linkErrno = EPERM},
-                        .expected = {{"a.kar", "a.kar"}}, .causes = {EPERM}};
+        // No links either (exFAT, FAT, FUSE, network mounts): the claim way.
+        for (int linkError : {EPERM, ENOTSUP, EMLINK}) {
+            QTest::newRow(row + "/no links/" + strerrorname_np(linkError))
+                << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
+                            .faults = {.renameErrno = error, .linkErrno = linkError},
+                            .expected = {{"a.kar", "final/A - T.kar"},
+                                         {"b.kar", "doublon/b.kar"},
+                                         {"c.kar", "TailleDifferente/c.kar"}}};
+        }
     }
+    // Any other refusal of the link is the answer: no claim.
+    QTest::newRow("no-replace refused/link refused otherwise")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL, .linkErrno = EACCES},
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
+    const FaultPlan noLinks{.renameErrno = EINVAL, .linkErrno = EPERM};
+    QTest::newRow("no links/taken in final by a copy")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}}, .faults = noLinks,
+                    .expected = {{"a.kar", "doublon/a.kar"}}};
+    QTest::newRow("no links/taken in final by an empty file")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", ""}}, .faults = noLinks,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("no links/taken in final and doublon")
+        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
+                    .faults = noLinks, .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
+    QTest::newRow("no links/an empty song")
+        << Scenario{.files = {{"a.kar", ""}, {"b.kar", ""}}, .faults = noLinks,
+                    .expected = {{"a.kar", "final/a.kar.kar"}, {"b.kar", "final/b.kar.kar"}}};
+    QTest::newRow("no links/target written at the move")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = noLinks, .racer = Racer::CreatesTarget,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("no links/claim replaced by another program")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = noLinks, .racer = Racer::ReplacesClaim,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("no links/claim written into by another program")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = noLinks, .racer = Racer::WritesIntoClaim,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("no links/claim removed by another program")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = noLinks, .racer = Racer::RemovesClaim,
+                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    QTest::newRow("no links/source vanished")
+        << Scenario{.files = {{"a.kar", Song(300)}}, .faults = noLinks,
+                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
+    for (int error : {EIO, ENOSPC, EACCES, ENOENT}) {
+        QTest::newRow("no links/rename over the claim fails/" + QByteArray(strerrorname_np(error)))
+            << Scenario{.files = {{"a.kar", Song(300)}},
+                        .faults = {.renameErrno = EINVAL, .replaceErrno = error, .linkErrno = EPERM},
+                        .expected = {{"a.kar", "a.kar"}}, .causes = {error}};
+    }
+    for (int error : {ENOSPC, EACCES, EROFS}) {
+        QTest::newRow("no links/claim cannot be made/" + QByteArray(strerrorname_np(error)))
+            << Scenario{.files = {{"a.kar", Song(300)}},
+                        .faults = {.renameErrno = EINVAL, .linkErrno = EPERM, .claimErrno = error},
+                        .expected = {{"a.kar", "a.kar"}}, .causes = {error}};
+    }
+    QTest::newRow("no links/final read-only")
+        << Scenario{.files = {{"a.kar", Song(300)}},
+                    .faults = {.renameErrno = EINVAL, .linkErrno = EPERM, .readOnlyFolders = {"final"}},
+                    .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
     QTest::newRow("no-replace refused/taken in doublon")
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
                     .faults = {.renameErrno = EINVAL}, .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
@@ -367,6 +445,27 @@ void TestFaultMatrix::run()
                 && ::rename((staged + "/staged").c_str(), into.c_str()) == 0)
                 fixture.lateArrivals["final/" + lastFinalTarget] = RacerBytes;
         };
+    } else if (scenario.racer == Racer::ReplacesClaim || scenario.racer == Racer::WritesIntoClaim
+               || scenario.racer == Racer::RemovesClaim) {
+        plan.afterClaim = [&](int dirFd, const char *name) {
+            if (raced)
+                return;
+            raced = true;
+            const std::string path = FolderName(dirFd) + "/" + name;
+            if (scenario.racer == Racer::RemovesClaim) {
+                ::unlinkat(dirFd, name, 0);
+            } else if (scenario.racer == Racer::WritesIntoClaim) {
+                const int fd = ::openat(dirFd, name, O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (fd >= 0 && ::write(fd, RacerBytes.constData(), std::size_t(RacerBytes.size())) == RacerBytes.size())
+                    fixture.lateArrivals[path] = RacerBytes;
+                ::close(fd);
+            } else {
+                const std::string staged = elsewhere.path().toStdString();
+                if (KarFixture::WriteFile(staged, "staged", RacerBytes)
+                    && ::rename((staged + "/staged").c_str(), (fixture.work() + "/" + path).c_str()) == 0)
+                    fixture.lateArrivals[path] = RacerBytes;
+            }
+        };
     } else if (scenario.racer == Racer::RemovesSource) {
         plan.beforeUnlink = [&](int dirFd, const char *name) {
             if (!raced && FolderName(dirFd) == "work")
@@ -486,26 +585,16 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     if (userLink)
         QVERIFY(fixture.place({{"a2.kar", "a.kar", Kind::HardLink}}));
     const std::string workDir = fixture.work() + "/";
-    RunAllowance allowance;
-    allowance.workDir = "work";
-    for (const FileRow &row : ScanDirectory(workDir, false))
-        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
+    const RunAllowance allowance = AllowanceOf(workDir);
     const TreeSnapshot before = TakeSnapshot(root.path());
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        int unlinks = 0;
-        FaultInjection faults(FaultPlan{.renameErrno = EINVAL, .beforeUnlink = [&](int dirFd, const char *) {
-                                            if (FolderName(dirFd) == "work" && ++unlinks == killAt)
-                                                ::raise(SIGKILL);
-                                        }});
-        RenameFiles(workDir, ScanDirectory(workDir, false), {});
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    FaultPlan plan{.renameErrno = EINVAL};
+    const auto kill = KillAtCall(killAt);
+    plan.beforeUnlink = [kill](int dirFd, const char *name) {
+        if (FolderName(dirFd) == "work")
+            kill(dirFd, name);
+    };
+    QVERIFY(RunKilled(plan, [&] { RenameFiles(workDir, ScanDirectory(workDir, false), {}); }));
     const TreeSnapshot killed = TakeSnapshot(root.path());
     QCOMPARE(killed.at("work/" + cutShort).links, nlink_t(userLink ? 3 : 2));
 
@@ -517,14 +606,74 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
 
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    std::map<std::string, std::string> expected{
-        {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+    std::map<std::string, std::string> expected = ThreeSongsEnd;
     if (userLink)
         expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
     QCOMPARE(report.Stayed, 0);
     QVERIFY(report.Causes.empty());
+}
+
+// clang-format off
+void TestFaultMatrix::killedBetweenClaimAndRename_data()
+{
+    QTest::addColumn<int>("killAt");
+    QTest::addColumn<std::string>("claim");
+    QTest::addColumn<bool>("undo");
+    for (const bool undo : {false, true}) {
+        const QByteArray then = undo ? "/then undo" : "/then a run";
+        QTest::newRow("moving into final" + then) << 1 << std::string("final/A - T.kar") << undo;
+        QTest::newRow("moving into doublon" + then) << 2 << std::string("doublon/b.kar") << undo;
+        QTest::newRow("moving into TailleDifferente" + then) << 3 << std::string("TailleDifferente/c.kar") << undo;
+    }
+}
+// clang-format on
+
+// Where there are neither no-replace renames nor links, a run killed between
+// the claim of a name and the rename over it leaves an empty file that the
+// journal names. The next run, or an undo, removes it and nothing else.
+void TestFaultMatrix::killedBetweenClaimAndRename()
+{
+    QFETCH(int, killAt);
+    QFETCH(std::string, claim);
+    QFETCH(bool, undo);
+    KarFixture::TempDir root;
+    QVERIFY(root.isValid());
+    RunFixture fixture(root.path());
+    // An empty file of the user's in "final" and one in the folder worked on
+    // look like claims but are none.
+    QVERIFY(fixture.place(
+        {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}, {"final/vide.kar", ""}, {"vide.txt", ""}}));
+    const std::string workDir = fixture.work() + "/";
+    const RunAllowance allowance = AllowanceOf(workDir);
+    const TreeSnapshot before = TakeSnapshot(root.path());
+    const FaultPlan noLinks{.renameErrno = EINVAL, .linkErrno = EPERM};
+
+    FaultPlan plan = noLinks;
+    plan.beforeReplace = KillAtCall(killAt);
+    QVERIFY(RunKilled(plan, [&] { RenameFiles(workDir, ScanDirectory(workDir, false), {}); }));
+    const TreeSnapshot killed = TakeSnapshot(root.path());
+    QVERIFY(killed.count("work/" + claim));
+    QCOMPARE(killed.at("work/" + claim).size, off_t(0));
+
+    {
+        FaultInjection faults(noLinks);
+        if (undo)
+            QVERIFY(UndoLastRun(workDir).Stayed.empty());
+        else
+            RenameFiles(workDir, ScanDirectory(workDir, false), {});
+    }
+    const TreeSnapshot after = TakeSnapshot(root.path());
+    if (undo) {
+        const QString differences = TreeDifferences(before, after, {"work/" + std::string(JournalName)}).join('\n');
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+        return;
+    }
+    const RunOutcome outcome = CheckNothingLost(before, after, allowance);
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+    for (const auto &[name, where] : ThreeSongsEnd)
+        QCOMPARE(outcome.whereabouts.at(name), where);
 }
 
 QTEST_GUILESS_MAIN(TestFaultMatrix)

@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -137,6 +138,7 @@ private slots:
     void oddNamesComeBack();
     void journalThatCannotBeOpened();
     void journalThatFillsUp();
+    void undoKilledBetweenClaimAndRename();
 };
 
 // clang-format off
@@ -148,22 +150,29 @@ void TestUndo::roundTrip_data()
     QTest::addColumn<QByteArrayList>("selected");
     QTest::addColumn<int>("renameErrno");
     QTest::addColumn<int>("doublons");
+    // The file system has no links either: moves both ways claim names.
+    QTest::addColumn<bool>("noLinks");
 
-    QTest::newRow("fresh folder") << QByteArrayList{} << QByteArrayList{} << 0 << 1;
+    QTest::newRow("fresh folder") << QByteArrayList{} << QByteArrayList{} << 0 << 1 << false;
     QTest::newRow("final there already/with another song")
-        << QByteArrayList{"final/Older - Song.kar=older"} << QByteArrayList{} << 0 << 1;
+        << QByteArrayList{"final/Older - Song.kar=older"} << QByteArrayList{} << 0 << 1 << false;
     QTest::newRow("final there already/holding a copy")
-        << QByteArrayList{"final/Adele - Hello.kar=" + Hello()} << QByteArrayList{} << 0 << 2;
+        << QByteArrayList{"final/Adele - Hello.kar=" + Hello()} << QByteArrayList{} << 0 << 2 << false;
     QTest::newRow("all three there already, empty")
-        << QByteArrayList{"final/", "doublon/", "TailleDifferente/"} << QByteArrayList{} << 0 << 1;
-    QTest::newRow("selection/one row") << QByteArrayList{} << QByteArrayList{"nirvana.kar"} << 0 << 0;
-    QTest::newRow("no-replace refused/link and unlink") << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1;
+        << QByteArrayList{"final/", "doublon/", "TailleDifferente/"} << QByteArrayList{} << 0 << 1 << false;
+    QTest::newRow("selection/one row") << QByteArrayList{} << QByteArrayList{"nirvana.kar"} << 0 << 0 << false;
+    QTest::newRow("no-replace refused/link and unlink")
+        << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1 << false;
+    QTest::newRow("no-replace refused/no links")
+        << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1 << true;
+    QTest::newRow("no-replace refused/no links/final holding a copy")
+        << QByteArrayList{"final/Adele - Hello.kar=" + Hello()} << QByteArrayList{} << int(EINVAL) << 2 << true;
     for (int renameErrno : {0, int(EINVAL)}) {
         const QByteArray way = renameErrno ? "/link way" : "/rename";
         QTest::newRow("second name/in the folder worked on" + way)
-            << QByteArrayList{"a hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2;
+            << QByteArrayList{"a hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2 << false;
         QTest::newRow("second name/in final" + way)
-            << QByteArrayList{"final/Adele - Hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2;
+            << QByteArrayList{"final/Adele - Hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2 << false;
     }
 }
 // clang-format on
@@ -174,6 +183,7 @@ void TestUndo::roundTrip()
     QFETCH(QByteArrayList, selected);
     QFETCH(int, renameErrno);
     QFETCH(int, doublons);
+    QFETCH(bool, noLinks);
     TempDir root;
     Collection collection(root);
     QVERIFY(collection.ok());
@@ -196,7 +206,7 @@ void TestUndo::roundTrip()
         selection.push_back(name.toStdString());
     const TreeSnapshot before = collection.snapshot();
 
-    FaultInjection faults(FaultPlan{.renameErrno = renameErrno});
+    FaultInjection faults(FaultPlan{.renameErrno = renameErrno, .linkErrno = noLinks ? EPERM : 0});
     const RenameReport report = collection.rename(selection);
     QCOMPARE(report.Doublon, doublons);
     QCOMPARE(report.Stayed, 0);
@@ -514,6 +524,39 @@ void TestUndo::journalThatFillsUp()
     }
     ::signal(SIGXFSZ, previousHandler);
     QVERIFY(stoppedMidway > 0);
+}
+
+// Where there are no links, an undo killed between the claim of an old name
+// and the rename over it leaves an empty file under that old name: the next
+// undo removes it and brings the file back there.
+void TestUndo::undoKilledBetweenClaimAndRename()
+{
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    const FaultPlan noLinks{.renameErrno = EINVAL, .linkErrno = EPERM};
+    {
+        FaultInjection faults(noLinks);
+        QCOMPARE(Moved(collection.rename()), 7);
+    }
+    FaultPlan plan = noLinks;
+    plan.beforeReplace = KillAtCall(3);
+    QVERIFY(RunKilled(plan, [&] { UndoLastRun(collection.workDir()); }));
+    // The claim is an empty ".kar" in the folder worked on.
+    int claims = 0;
+    for (const auto &[path, entry] : collection.snapshot()) {
+        if (entry.type == S_IFREG && entry.size == 0 && path.rfind("work/", 0) == 0 && path != Journal)
+            ++claims;
+    }
+    QCOMPARE(claims, 1);
+
+    FaultInjection faults(noLinks);
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QCOMPARE(undone.back(), 5);
+    QVERIFY(undone.Stayed.empty());
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 QTEST_GUILESS_MAIN(TestUndo)

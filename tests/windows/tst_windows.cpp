@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tunabel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/fsops.h"
 #include "core/predict.h"
 #include "core/rename.h"
 #include "core/text.h"
@@ -36,6 +37,7 @@
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -45,10 +47,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -308,6 +313,7 @@ private slots:
     void accessibleNames();
     void helpAndAbout();
     void exceptionIsShownAndProgramGoesOn();
+    void forecastErrorWhileWaitedForCanBeAnswered();
     void noInputWhileBusy();
     void progressKeepsTheWindowAlive();
     void progressPaintsWhatTheTurnAskedFor();
@@ -1616,6 +1622,63 @@ void TestWindows::exceptionIsShownAndProgramGoesOn()
     program.chooser->Path = m_dir->path();
     program.click("btChoix");
     QCOMPARE(program.fileNames().size(), 4);
+}
+
+namespace {
+
+// A disk that fails under the forecast's thread alone.
+int FstatatThatThrowsBeside(int dirFd, const char *name, struct stat *st, int flags)
+{
+    if (QThread::currentThread() != qApp->thread())
+        throw std::runtime_error("le disque ne répond plus");
+    return RealFsOps().fstatat(dirFd, name, st, flags);
+}
+
+} // namespace
+
+// The forecast fails while the window waits for it, input blocked (a sort
+// on the Destination column): the error box that follows is answered with
+// the mouse like any other.
+void TestWindows::forecastErrorWhileWaitedForCanBeAnswered()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+
+    CurrentFsOps().fstatat = FstatatThatThrowsBeside;
+    const auto restore = qScopeGuard([] { CurrentFsOps() = RealFsOps(); });
+    QString shown;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        shown = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start();
+    // A box opened while input is blocked sits in a loop that not even a
+    // timer reaches: a watchdog ends the test there.
+    std::jthread watchdog([](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
+        woken.wait_for(lock, stop, std::chrono::seconds(20), [] { return false; });
+        if (!stop.stop_requested()) {
+            std::fputs("FAIL!  : the error box could not be answered\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    // "Echange" asks for a new forecast; the sort waits for it.
+    program.click("btnEchange");
+    program.clickHeader(2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shown, QStringLiteral("le disque ne répond plus"));
+    QVERIFY(!program.frmMain.isBusy());
+    QVERIFY(!program.frmMain.isForecasting());
 }
 
 void TestWindows::noInputWhileBusy()

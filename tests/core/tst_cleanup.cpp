@@ -17,56 +17,6 @@ using namespace KarFixture;
 
 namespace {
 
-// Text to Windows-1252 bytes, as an old karaoke editor wrote them.
-QByteArray Windows1252(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        if (c.unicode() < 0x100 && (c.unicode() < 0x80 || c.unicode() >= 0xA0)) {
-            bytes.append(char(c.unicode()));
-            continue;
-        }
-        for (int b = 0x80; b < 0xA0; ++b) {
-            if (DecodeWindows1252(QByteArray(1, char(b))) == QString(c))
-                bytes.append(char(b));
-        }
-    }
-    return bytes;
-}
-
-// Note events that make a track look played: a few notes on channel 1.
-QByteArray Notes(int count)
-{
-    QByteArray notes;
-    for (int i = 0; i < count; ++i)
-        notes.append(QByteArray("\x10\x90\x3C\x64\x20\x80\x3C\x00", 8));
-    return notes;
-}
-
-// A karaoke file as collections hold them: "@K", "@L", the texts of the
-// example in the words track, lyrics after them, then one played track per
-// track name, each long enough that the later ones lie past the head the
-// proposal reads. texts: " | "-separated, "@T…" a tag, "track:…" a track
-// name, "text:…" a text event.
-QByteArray MessyKar(const QString &texts)
-{
-    QByteArray words =
-        MetaEvent(0x03, "Words") + TextEvent("@KMIDI KARAOKE FILE") + TextEvent("@V0100") + TextEvent("@LENGL");
-    QList<QByteArray> tracks;
-    for (const QString &item : texts.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
-        if (item.startsWith(QLatin1String("track:")))
-            tracks.append(MetaEvent(0x03, Windows1252(item.mid(6))) + Notes(300));
-        else if (item.startsWith(QLatin1String("text:")))
-            words.append(TextEvent(Windows1252(item.mid(5))));
-        else
-            words.append(TextEvent(Windows1252(item)));
-    }
-    for (const char *syllable : {"\\Nev", "er ", "on ", "time ", "/the ", "lamps ", "are ", "lit"})
-        words.append(MetaEvent(0x01, syllable, 40));
-    tracks.prepend(words);
-    return MidiFile(tracks);
-}
-
 struct Readings
 {
     QString asRead;

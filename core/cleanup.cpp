@@ -123,6 +123,8 @@ constexpr std::array<std::u16string_view, 12> Months = {u"jan", u"feb", u"mar", 
 // "29/01/2000", "1.2.99", "Dec 2008", "3 March 1999".
 bool IsDate(QStringView lower)
 {
+    if (!std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
     const QList<QStringView> numbers = lower.split(u'/');
     const QList<QStringView> dotted = lower.split(u'.');
     const QList<QStringView> dashed = lower.split(u'-');
@@ -143,6 +145,8 @@ bool IsDate(QStringView lower)
 
 bool IsAddress(QStringView lower)
 {
+    if (!lower.contains(u'.'))
+        return false;
     if (lower.contains(u"http:") || lower.contains(u"https:") || lower.contains(u"www."))
         return true;
     // An e-mail address: a word holding "@" then a dot.
@@ -250,7 +254,10 @@ bool IsRoman(QStringView upper)
 QString Key(const QString &text)
 {
     QString key;
-    for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
+    key.reserve(text.size());
+    // Most texts are plain ASCII, which has no accents to take apart.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    for (QChar c : ascii ? text : text.normalized(QString::NormalizationForm_KD)) {
         if (c.isLetterOrNumber())
             key.append(c.toCaseFolded());
     }
@@ -263,7 +270,8 @@ bool Same(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return Key(a) == Key(b) && !Key(a).isEmpty();
+    const QString key = Key(a);
+    return !key.isEmpty() && key == Key(b);
 }
 
 bool SingleCase(const QString &text)
@@ -354,12 +362,22 @@ Piece Classify(const SongText &songText, std::size_t index)
         return drop(TextRole::Address);
     for (const CleanupRule &rule : CleanupRules()) {
         const QStringView pattern = PatternOf(rule);
-        if ((rule.Kind == RuleKind::Maker && lower.contains(pattern))
-            || (rule.Kind == RuleKind::Credit && (lower.startsWith(pattern) || bare.startsWith(pattern))))
-            return drop(rule.Kind == RuleKind::Maker ? TextRole::Maker : TextRole::Credit);
+        if (rule.Kind == RuleKind::Maker && lower.contains(pattern))
+            return drop(TextRole::Maker);
+        // The first letter tells most credits apart at once.
+        if (rule.Kind == RuleKind::Credit && !bare.isEmpty()
+            && (pattern.front() == lower.front() || pattern.front() == bare.front())
+            && (lower.startsWith(pattern) || bare.startsWith(pattern)))
+            return drop(TextRole::Credit);
     }
-    if (text.contains(u" / "))
-        return drop(TextRole::Credit);
+    // Songwriters are named with initials: "J. Pike / L. Moss".
+    if (const qsizetype slash = text.indexOf(u" / "); slash > 0) {
+        const bool initials = std::any_of(text.begin() + 1, text.end(), [&](const QChar &c) {
+            return c == u'.' && (&c)[-1].isUpper() && ((&c) - 1 == text.begin() || !(&c)[-2].isLetter());
+        });
+        if (initials)
+            return drop(TextRole::Credit);
+    }
     if (path) {
         QString name = text;
         name.replace(u'\\', u'/');
@@ -383,6 +401,22 @@ Piece Classify(const SongText &songText, std::size_t index)
         }
     }
     text = DropTrailingCodes(text);
+    // "Night Drive (Originally by Tom Reyes)": a performer's filler in
+    // brackets after the title.
+    if (const qsizetype open = text.lastIndexOf(u'('); open > 0 && text.endsWith(u')')) {
+        const QString inside = text.mid(open + 1, text.size() - open - 2);
+        const QString insideLower = inside.toLower();
+        for (const CleanupRule &rule : CleanupRules()) {
+            const QStringView pattern = PatternOf(rule);
+            if (rule.Kind == RuleKind::PerformerFiller && pattern.size() > 4 && insideLower.startsWith(pattern)) {
+                piece.left = TrimJunk(QStringView(text).first(open));
+                piece.right = TrimJunk(QStringView(inside).mid(pattern.size()));
+                piece.text = text;
+                piece.kind = piece.left.isEmpty() || piece.right.isEmpty() ? Kind::Song : Kind::Both;
+                return piece;
+            }
+        }
+    }
     for (const CleanupRule &rule : CleanupRules()) {
         if (rule.Kind != RuleKind::Separator)
             continue;
@@ -416,12 +450,32 @@ NameParts ReadEntryName(const QString &entryName)
 {
     QString name = NameText(entryName);
     NameParts parts;
-    if (!HasLetter(name) || IsPlaceholder(name.toLower()))
+    // "k1056", "track01": a catalogue's numbering, not a song.
+    const bool code =
+        !name.contains(u' ') && std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+    if (!HasLetter(name) || code || IsPlaceholder(name.toLower()))
         return parts;
-    const qsizetype dash = name.indexOf(u" - ");
+    // "01 - ", "07. ": the place in an album or a list.
+    qsizetype number = 0;
+    while (number < name.size() && number < 3 && name[number].isDigit())
+        ++number;
+    if (number > 0 && name.size() > number + 3 && QStringView(name).mid(number).startsWith(u" - "))
+        name.remove(0, number + 3);
+    else if (number > 0 && QStringView(name).mid(number).startsWith(u". "))
+        name.remove(0, number + 2);
+    qsizetype dash = name.indexOf(u" - ");
+    qsizetype width = 3;
+    // "TOM REYES-NIGHT DRIVE": a dash between two names of several words.
+    if (dash < 0 && name.count(u'-') == 1) {
+        dash = name.indexOf(u'-');
+        width = 1;
+        if (!QStringView(name).first(dash).trimmed().contains(u' ')
+            || !QStringView(name).mid(dash + 1).trimmed().contains(u' '))
+            dash = -1;
+    }
     if (dash > 0) {
         parts.performer = TrimJunk(QStringView(name).first(dash));
-        parts.title = TrimJunk(QStringView(name).mid(dash + 3));
+        parts.title = TrimJunk(QStringView(name).mid(dash + width));
     } else {
         parts.title = name;
     }
@@ -505,7 +559,10 @@ QString PortableName(const QString &name)
     return out;
 }
 
-SongReading ReadSong(const SongTexts &texts, const QString &entryName)
+namespace {
+
+// The clean-up; each text's role and the lyrics only when described.
+SongReading Reading(const SongTexts &texts, const QString &entryName, bool describe)
 {
     SongReading reading;
     std::vector<Piece> pieces;
@@ -625,6 +682,8 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
         performer.clear();
 
     for (const Piece &piece : pieces) {
+        if (!describe)
+            break;
         TextRole role = piece.kind == Kind::Dropped ? piece.dropped
             : piece.kind == Kind::Year              ? TextRole::Date
                                                     : TextRole::Other;
@@ -637,7 +696,8 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
         reading.Texts.push_back(
             {texts.Texts[piece.index].Source, DecodeWindows1252(texts.Texts[piece.index].Bytes).trimmed(), role});
     }
-    reading.Lyrics = CollapseBlanks(DecodeWindows1252(texts.Lyrics));
+    if (describe)
+        reading.Lyrics = CollapseBlanks(DecodeWindows1252(texts.Lyrics));
 
     if (!sure || title.isEmpty())
         return reading;
@@ -652,9 +712,16 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
     return reading;
 }
 
+} // namespace
+
+SongReading ReadSong(const SongTexts &texts, const QString &entryName)
+{
+    return Reading(texts, entryName, true);
+}
+
 std::optional<QString> CleanFinalName(const SongTexts &texts, const QString &entryName)
 {
-    return ReadSong(texts, entryName).Name;
+    return Reading(texts, entryName, false).Name;
 }
 
 QString TextRoleName(TextRole role)

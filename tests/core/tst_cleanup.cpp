@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <random>
+
 #include <fcntl.h>
 
 using namespace KarFixture;
@@ -51,6 +53,7 @@ private slots:
     void titleCase();
     void portable_data();
     void portable();
+    void everyNameIsPortable();
     void readsTheTextsOfEveryTrack();
     void aFileThatCannotBeReadSaysNothing();
     void cleansTheTargetRowsAndKeepsTheirNames();
@@ -183,6 +186,35 @@ void TestCleanup::portable()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(PortableName(name), expected);
+}
+
+// What FAT and exFAT accept, and what the clean-up promises besides.
+bool IsPortableName(const QString &name)
+{
+    if (name.isEmpty() || name.front() == u' ' || name.back() == u' ' || name.back() == u'.'
+        || name.contains(QStringLiteral("  ")))
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 32 || QStringView(u"?:*\"<>|\\/").contains(c); });
+}
+
+void TestCleanup::everyNameIsPortable()
+{
+    // Every example, then files of the examples with bytes changed here and
+    // there, as a damaged collection holds them.
+    std::mt19937 random(21);
+    for (const CleanupRule &rule : CleanupRules()) {
+        const QByteArray file = MessyKar(Str(rule.Example.Texts));
+        for (int variant = 0; variant < 20; ++variant) {
+            QByteArray bytes = file;
+            for (int change = 0; variant > 0 && change < variant; ++change)
+                bytes[int(random() % std::uint32_t(bytes.size()))] = char(random() % 256);
+            const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+            const std::optional<QString> name =
+                CleanFinalName(ScanSongTexts(data, std::size_t(bytes.size())), Str(rule.Example.FileName));
+            QVERIFY2(!name || IsPortableName(*name), qPrintable(name.value_or(QString())));
+        }
+    }
 }
 
 void TestCleanup::readsTheTextsOfEveryTrack()

@@ -701,10 +701,17 @@ SongReading Reading(const SongTexts &texts, const QString &entryName, bool descr
 
     if (!sure || title.isEmpty())
         return reading;
-    title = PortableName(TitleCase(CollapseBlanks(title)));
+    title = CollapseBlanks(title);
+    const bool titleInCapitals = title == title.toUpper();
+    title = PortableName(TitleCase(title));
     performer = CollapseBlanks(performer);
-    // A band's name in a few capitals is written that way.
-    const bool shortCapitals = performer.size() <= 4 && !performer.contains(u' ') && performer == performer.toUpper();
+    // A band's name of a few capitals is written that way when the file
+    // writes its title otherwise, or when it holds no vowel ("TLX"); in a
+    // file all in capitals, "CHER" is Cher.
+    const bool noVowel =
+        std::none_of(performer.begin(), performer.end(), [](QChar c) { return QStringView(u"AEIOUY").contains(c); });
+    const bool shortCapitals = performer.size() <= 4 && !performer.contains(u' ') && performer == performer.toUpper()
+        && (!titleInCapitals || noVowel);
     performer = PortableName(shortCapitals ? performer : TitleCase(performer));
     if (title.isEmpty())
         return reading;

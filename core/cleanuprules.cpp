@@ -125,8 +125,12 @@ constexpr std::array Rules = {
     // The rules of the code.
     CleanupRule{K::Behaviour, u"", u"a text in capitals or in lower case is written in title case; after an apostrophe the letters stay small",
                 {u"@TDON'T STOP THE TRAIN | @Tthe lanterns", u"a.kar", u"the lanterns - DON'T STOP THE TRAIN", u"The Lanterns - Don't Stop the Train"}},
-    CleanupRule{K::Behaviour, u"", u"a performer of one word of at most four capitals keeps them",
+    CleanupRule{K::Behaviour, u"", u"a performer of one word of at most four capitals keeps them when the title is not in capitals, or when it has no vowel",
                 {u"@TMIDNIGHT TRAIN | @TTLX", u"a.kar", u"TLX - MIDNIGHT TRAIN", u"TLX - Midnight Train"}},
+    CleanupRule{K::Behaviour, u"", u"in a file all in capitals, a short performer with vowels is a name",
+                {u"@TMIDNIGHT TRAIN | @TMIRA", u"a.kar", u"MIRA - MIDNIGHT TRAIN", u"Mira - Midnight Train"}},
+    CleanupRule{K::Behaviour, u"", u"a short performer in capitals beside a title in mixed case keeps them",
+                {u"@TMidnight Train | @TMIRA", u"a.kar", u"MIRA - Midnight Train", u"MIRA - Midnight Train"}},
     CleanupRule{K::Behaviour, u"", u"Roman numerals stay in capitals",
                 {u"@Tpart iii | @Tthe lanterns", u"a.kar", u"the lanterns - part iii", u"The Lanterns - Part III"}},
     CleanupRule{K::Behaviour, u"", u"a text in mixed case is kept as it is",

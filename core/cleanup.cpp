@@ -6,7 +6,7 @@
 #include "core/cleanuprules.h"
 #include "core/folders.h"
 #include "core/progress.h"
-#include "core/targetrows.h"
+#include "core/reading/parallelreading.h"
 #include "core/text.h"
 #include "core/uniquefd.h"
 
@@ -14,13 +14,19 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <numeric>
 
 namespace {
+
+// Below this many files one thread is as fast as it gets.
+constexpr std::size_t ParallelCleanup = 64;
 
 // The words of the table's lists, made once.
 struct Lists
 {
     std::vector<QString> placeholders;
+    std::vector<QString> instruments;
     std::vector<QString> smallWords;
     std::vector<QString> capitals;
     // What each character of the Portable rules becomes.
@@ -30,6 +36,7 @@ struct Lists
     {
         for (const CleanupRule &rule : CleanupRules()) {
             std::vector<QString> *list = rule.Kind == RuleKind::Placeholder ? &placeholders
+                : rule.Kind == RuleKind::Instrument                         ? &instruments
                 : rule.Kind == RuleKind::SmallWords                         ? &smallWords
                 : rule.Kind == RuleKind::Capitals                           ? &capitals
                                                                             : nullptr;
@@ -162,19 +169,28 @@ bool IsAddress(QStringView lower)
 }
 
 // Every word a placeholder or an instrument, numbers aside.
-bool IsPlaceholder(QStringView lower)
+// Every word a placeholder or an instrument. Numbers go with instruments
+// ("Piano 2", "Track 1"); beside a placeholder they make a title ("Song 2"),
+// except in a file's name, where "song 12" is a list's numbering.
+bool IsPlaceholder(QStringView lower, bool numbersAnywhere = false)
 {
     bool word = false;
+    bool number = false;
+    bool instrument = false;
     for (QStringView part : lower.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype size = part.size();
         while (!part.isEmpty() && (part.back().isDigit() || part.back() == u'#' || part.back() == u'.'))
             part.chop(1);
+        number = number || part.size() < size;
         if (part.isEmpty())
             continue;
-        if (!Contains(WordLists().placeholders, part))
+        const bool isInstrument = Contains(WordLists().instruments, part);
+        if (!isInstrument && !Contains(WordLists().placeholders, part))
             return false;
+        instrument = instrument || isInstrument;
         word = true;
     }
-    return word;
+    return word && (!number || instrument || numbersAnywhere);
 }
 
 bool HasLetter(QStringView text)
@@ -383,7 +399,7 @@ Piece Classify(const SongText &songText, std::size_t index)
         name.replace(u'\\', u'/');
         piece.text = NameText(name.mid(name.lastIndexOf(u'/') + 1));
         piece.fromPath = true;
-        piece.kind = IsPlaceholder(piece.text.toLower()) || piece.text.isEmpty() ? Kind::Dropped : Kind::Song;
+        piece.kind = IsPlaceholder(piece.text.toLower(), true) || piece.text.isEmpty() ? Kind::Dropped : Kind::Song;
         return piece;
     }
     if (IsPlaceholder(lower))
@@ -453,7 +469,7 @@ NameParts ReadEntryName(const QString &entryName)
     // "k1056", "track01": a catalogue's numbering, not a song.
     const bool code =
         !name.contains(u' ') && std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
-    if (!HasLetter(name) || code || IsPlaceholder(name.toLower()))
+    if (!HasLetter(name) || code || IsPlaceholder(name.toLower(), true))
         return parts;
     // "01 - ", "07. ": the place in an album or a list.
     qsizetype number = 0;
@@ -764,22 +780,57 @@ int CleanFinalNames(std::vector<FileRow> &rows, const std::vector<int> &selected
                     ProgressSink *progress, std::vector<std::pair<int, QString>> *previous)
 {
     const UniqueFd dirFd = OpenWorkDir(workDir);
+    std::vector<int> targets;
+    if (selectedRows.empty()) {
+        targets.resize(rows.size());
+        std::iota(targets.begin(), targets.end(), 0);
+    } else {
+        std::copy_if(selectedRows.begin(), selectedRows.end(), std::back_inserter(targets),
+                     [&](int row) { return row >= 0 && std::size_t(row) < rows.size(); });
+    }
+    if (progress)
+        progress->setMaximum(int(targets.size()));
+    // A file gone or unreadable since the scan says nothing: its row is
+    // left as it is.
+    std::vector<std::optional<QString>> names(dirFd ? targets.size() : 0);
+    auto cleanChunk = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const FileRow &row = rows[std::size_t(targets[i])];
+            const SongTexts texts = ReadSongTexts(dirFd.get(), row.RawName.c_str());
+            if (texts.Read)
+                names[i] = CleanFinalName(texts, DisplayName(row.RawName));
+        }
+    };
     int cleaned = 0;
-    if (dirFd) {
-        ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
-            FileRow &fileRow = rows[std::size_t(row)];
-            // A file gone or unreadable since the scan says nothing: its
-            // row is left as it is.
-            const SongTexts texts = ReadSongTexts(dirFd.get(), fileRow.RawName.c_str());
-            const std::optional<QString> name =
-                texts.Read ? CleanFinalName(texts, DisplayName(fileRow.RawName)) : std::nullopt;
-            if (!name || *name == fileRow.FinalName)
-                return;
+    std::size_t applied = 0;
+    // On the calling thread, in the rows' order.
+    auto apply = [&](std::size_t end) {
+        for (; applied < end; ++applied) {
+            if (progress)
+                progress->setPosition(int(applied + 1));
+            std::optional<QString> name = std::move(names[applied]);
+            FileRow &row = rows[std::size_t(targets[applied])];
+            if (!name || *name == row.FinalName)
+                continue;
             if (previous)
-                previous->emplace_back(row, fileRow.FinalName);
-            fileRow.FinalName = *name;
+                previous->emplace_back(targets[applied], row.FinalName);
+            row.FinalName = std::move(*name);
             ++cleaned;
-        });
+        }
+    };
+    // Each file is read and cleaned apart from the others: several threads
+    // do it, the names are written here.
+    if (names.size() < ParallelCleanup) {
+        cleanChunk(0, names.size());
+        apply(names.size());
+    } else {
+        ReadInParallel(
+            names.size(), 0, false, [&](std::size_t begin, std::size_t end, BatchReader *) { cleanChunk(begin, end); },
+            apply,
+            [&] {
+                if (progress)
+                    progress->stillWorking();
+            });
     }
     if (progress)
         progress->setPosition(0);

@@ -67,9 +67,10 @@ constexpr std::array Rules = {
     CleanupRule{K::Maker, u"cakewalk", u"", {u"track:Cakewalk Sequence | track:PAPER BOATS", u"paper boats.kar", u"paper boats.kar", u"Paper Boats"}},
 
     // Placeholders and instruments: every word of the text is one of these.
-    CleanupRule{K::Placeholder, u"song title artist author performer singer untitled unknown no new name song words lyrics melody melodia karaoke kar midi track tempo sequence file",
+    CleanupRule{K::Placeholder, u"song title artist author performer singer untitled unknown no new name words lyrics melody melodia karaoke kar midi sequence file",
                 u"", {u"@Tsong title | @Tartist", u"Paper Boats.kar", u"artist - song title", u"Paper Boats"}},
-    CleanupRule{K::Placeholder, u"piano bass drums drum kit guitar strings organ sax brass vocal vocals voice voz percussion synth pad flute trumpet violin choir chords lead acoustic electric grand ch chan channel batteria basso chitarra bajo bateria",
+    CleanupRule{K::Placeholder, u"song", u"", {u"@TSong 2 | @TThe Lanterns", u"a.kar", u"The Lanterns - Song 2", u"The Lanterns - Song 2"}},
+    CleanupRule{K::Instrument, u"track tempo piano bass drums drum kit guitar strings organ sax brass vocal vocals voice voz percussion synth pad flute trumpet violin choir chords lead acoustic electric grand ch chan channel batteria basso chitarra bajo bateria",
                 u"", {u"track:Piano | track:PAPER BOATS | track:ANA RUIZ | track:Drums 2", u"paper boats.kar", u"paper boats.kar", u"Ana Ruiz - Paper Boats"}},
 
     // Fillers: a label before the title or the performer.

@@ -58,6 +58,7 @@ private slots:
     void aFileThatCannotBeReadSaysNothing();
     void cleansTheTargetRowsAndKeepsTheirNames();
     void aRowItCannotBeSureOfKeepsItsName();
+    void manyRowsAreCleanedInTheirOrder();
 };
 
 void TestCleanup::everyRuleDoesWhatItsExampleSays_data()
@@ -288,6 +289,39 @@ void TestCleanup::aRowItCannotBeSureOfKeepsItsName()
     QCOMPARE(CleanFinalNames(rows, {}, dir.workDir()), 0);
     QCOMPARE(rows[0].FinalName, QStringLiteral("typed by hand"));
     QCOMPARE(rows[1].FinalName, QStringLiteral("as it was"));
+}
+
+void TestCleanup::manyRowsAreCleanedInTheirOrder()
+{
+    // Enough files for several threads to read them.
+    const TempDir dir;
+    QVERIFY(dir.isValid());
+    constexpr int Files = 300;
+    for (int i = 0; i < Files; ++i) {
+        const QByteArray song = "Night " + QByteArray::number(i);
+        const QByteArray bytes = i % 3 == 0 ? KarFile({"@TKaraoked by J. Doe", "@T" + song})
+            : i % 3 == 1                    ? KarFile({"@T" + song.toUpper(), "@TThe Lanterns"})
+                                            : KarFile({"@T" + song, "@TThe Lanterns"});
+        QVERIFY(WriteFile(dir.path(), QStringLiteral("%1.kar").arg(i, 3, 10, QLatin1Char('0')).toStdString(), bytes));
+    }
+    std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
+    QCOMPARE(rows.size(), std::size_t(Files));
+    std::vector<std::pair<int, QString>> previous;
+    RecordingProgress progress;
+    QCOMPARE(CleanFinalNames(rows, {}, dir.workDir(), &progress, &previous), 2 * Files / 3);
+    for (int i = 0; i < Files; ++i) {
+        const QString song = QStringLiteral("Night %1").arg(i);
+        QCOMPARE(rows[std::size_t(i)].FinalName, i % 3 == 0 ? song : QStringLiteral("The Lanterns - ") + song);
+    }
+    QCOMPARE(previous.size(), std::size_t(2 * Files / 3));
+    QVERIFY(std::is_sorted(previous.begin(), previous.end()));
+    QCOMPARE(previous.front(), (std::pair<int, QString>(0, QStringLiteral("Night 0 - Karaoked by J. Doe"))));
+    // The bar counts every row, in order, then goes back to 0.
+    QCOMPARE(progress.maximums, std::vector<int>{Files});
+    QCOMPARE(progress.positions.size(), std::size_t(Files + 1));
+    for (int i = 0; i < Files; ++i)
+        QCOMPARE(progress.positions[std::size_t(i)], i + 1);
+    QCOMPARE(progress.positions.back(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCleanup)

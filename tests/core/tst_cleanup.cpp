@@ -231,10 +231,12 @@ void TestCleanup::readsTheTextsOfEveryTrack()
     QCOMPARE(read, QStringList({"0:Midnight Train", "2:Words", "1:MIDI KARAOKE FILE", "2:Piano", "2:THE LANTERNS"}));
     QCOMPARE(texts.Lyrics, QByteArray(" Never on time  the lamps are lit"));
 
-    // A file cut short is read as far as it goes.
-    for (const qsizetype size :
-         {qsizetype(0), qsizetype(13), qsizetype(40), qsizetype(200), qsizetype(HeadBufferSize), file.size() - 1})
-        ScanSongTexts(reinterpret_cast<const unsigned char *>(file.constData()), std::size_t(size));
+    // A file cut short anywhere is read as far as it goes. An exact-size
+    // copy lets the address sanitizer catch a read past the end.
+    for (qsizetype size = 0; size < file.size(); ++size) {
+        const std::vector<unsigned char> cut(file.begin(), file.begin() + size);
+        ScanSongTexts(cut.data(), cut.size());
+    }
 }
 
 void TestCleanup::aFileThatCannotBeReadSaysNothing()

@@ -17,6 +17,7 @@
 #include "core/scan.h"
 #include "core/text.h"
 #include "core/undo.h"
+#include "core/version.h"
 
 #include "translations/programtranslation.h"
 
@@ -164,8 +165,11 @@ std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir,
 void SayOutcome(const RenameReport &report, int stayed)
 {
     Say(RenameSummaryText(report, stayed));
+    QStringList causes;
     for (const StayCause &cause : report.Causes)
-        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(StayCauseText(cause)));
+        causes << StayCauseText(cause);
+    for (const QString &cause : causes + RefusedNameLines(report))
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(cause));
 }
 
 int RunUndo(const CliCommand &command, const std::string &workDir, const QString &shownWorkDir,
@@ -260,7 +264,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     InstallProgramTranslation();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.

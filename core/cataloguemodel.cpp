@@ -42,13 +42,21 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
         return {};
     const auto at = std::size_t(index.row());
     const bool forecast = m_destinations.size() == m_rows.size();
+    const bool reasons = forecast && m_why.size() == m_rows.size();
     if (role == DestinationRole)
         return forecast ? QVariant(int(m_destinations[at])) : QVariant();
+    if (role == ForecastWhyRole)
+        return reasons ? QVariant(int(m_why[at])) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     const Column column = *columnAt(index.column());
-    if (column == Column::Destination)
-        return forecast ? destinationText(m_destinations[at]) : QVariant();
+    if (column == Column::Destination) {
+        if (!forecast)
+            return role == Qt::DisplayRole ? QStringLiteral("…") : tr("Prévision en cours…");
+        if (role == Qt::ToolTipRole && reasons && m_folders)
+            return ForecastText(*m_folders, m_rows, m_destinations, index.row(), m_why[at]);
+        return destinationText(m_destinations[at]);
+    }
     return NameColumnText(m_rows[at], column);
 }
 
@@ -106,6 +114,8 @@ void CatalogueModel::setRows(std::vector<FileRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_destinations.clear();
+    m_why.clear();
+    m_folders.reset();
     for (std::vector<int> &ranks : m_ranks)
         ranks.clear();
     endResetModel();
@@ -117,6 +127,8 @@ std::vector<FileRow> CatalogueModel::takeRows()
     beginResetModel();
     rows.swap(m_rows);
     m_destinations.clear();
+    m_why.clear();
+    m_folders.reset();
     for (std::vector<int> &ranks : m_ranks)
         ranks.clear();
     endResetModel();
@@ -133,18 +145,23 @@ void CatalogueModel::setFinalName(int row, const QString &finalName)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
-void CatalogueModel::setDestinations(std::vector<Destination> destinations)
+void CatalogueModel::setDestinations(std::vector<Destination> destinations, std::vector<ForecastWhy> why,
+                                     std::shared_ptr<const ForecastFolders> folders)
 {
     if (destinations.size() != m_rows.size())
         destinations.clear();
-    if (destinations == m_destinations)
+    if (why.size() != destinations.size())
+        why.clear();
+    m_folders = std::move(folders);
+    if (destinations == m_destinations && why == m_why)
         return;
     m_destinations = std::move(destinations);
+    m_why = std::move(why);
     if (m_rows.empty())
         return;
     // The role colours the whole row.
     emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1),
-                     {Qt::DisplayRole, Qt::ToolTipRole, DestinationRole});
+                     {Qt::DisplayRole, Qt::ToolTipRole, DestinationRole, ForecastWhyRole});
 }
 
 void CatalogueModel::columnClick(Column column, ProgressSink *progress)
@@ -173,6 +190,12 @@ void CatalogueModel::reorder(const std::vector<int> &order, ProgressSink *progre
         for (std::size_t to = 0; to < order.size(); ++to)
             moved[to] = m_destinations[std::size_t(order[to])];
         m_destinations = std::move(moved);
+    }
+    if (m_why.size() == order.size()) {
+        std::vector<ForecastWhy> moved(order.size());
+        for (std::size_t to = 0; to < order.size(); ++to)
+            moved[to] = m_why[std::size_t(order[to])];
+        m_why = std::move(moved);
     }
     for (std::vector<int> &ranks : m_ranks) {
         if (ranks.size() != order.size())

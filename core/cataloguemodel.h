@@ -5,10 +5,12 @@
 
 #include "core/column.h"
 #include "core/filerow.h"
+#include "core/predict.h"
 #include "core/rename.h"
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
     // nothing before a forecast, so that a view can make the rows that would
     // not reach "final" stand out: the model itself draws nothing.
     static constexpr int DestinationRole = Qt::UserRole + 1;
+    // And with its ForecastWhy (as an int), when the forecast gave one.
+    static constexpr int ForecastWhyRole = Qt::UserRole + 2;
 
     explicit CatalogueModel(QObject *parent = nullptr);
 
@@ -48,8 +52,12 @@ public:
     std::vector<FileRow> takeRows();
     void setFinalName(int row, const QString &finalName);
     // The forecast, one entry per row in the rows' order; it follows the
-    // rows when they are sorted. A new set of rows drops it.
-    void setDestinations(std::vector<Destination> destinations);
+    // rows when they are sorted. A new set of rows drops it, and so does an
+    // empty one: the Destination column then shows "…" until the next. With
+    // the reasons and the folders it was worked out from, each Destination
+    // cell's tool tip says what the run would do (ForecastText).
+    void setDestinations(std::vector<Destination> destinations, std::vector<ForecastWhy> why = {},
+                         std::shared_ptr<const ForecastFolders> folders = {});
     const std::vector<Destination> &destinations() const { return m_destinations; }
     // What the Destination column shows for it.
     static QString destinationText(Destination destination);
@@ -76,6 +84,9 @@ private:
 
     std::vector<FileRow> m_rows;
     std::vector<Destination> m_destinations;
+    // Empty, or one per row beside m_destinations.
+    std::vector<ForecastWhy> m_why;
+    std::shared_ptr<const ForecastFolders> m_folders;
     // Per name column, each row's rank in the column's order (SortRanks),
     // kept in step with the rows until a text of the column changes; empty
     // when stale. A repeated click then sorts by counting, collating nothing.

@@ -3,11 +3,14 @@
 
 #include "core/predict.h"
 
+#include "core/errortext.h"
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/samebytes.h"
 #include "core/targetrows.h"
+#include "core/text.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <dirent.h>
@@ -103,11 +106,22 @@ std::optional<qint64> ForecastFolders::finalFileSize(const std::string &name) co
 }
 
 std::vector<Destination> PredictDestinations(const ForecastFolders &folders, const std::vector<FileRow> &rows,
-                                             const std::vector<int> &selectedRows, ProgressSink *progress)
+                                             const std::vector<int> &selectedRows, ProgressSink *progress,
+                                             std::vector<ForecastWhy> *why)
 {
     std::vector<Destination> destinations(rows.size(), Destination::Stayed);
-    if (folders.work() < 0)
+    if (why)
+        why->assign(rows.size(), ForecastWhy::OutsideSelection);
+    const auto because = [why](int index, ForecastWhy reason) {
+        if (why)
+            (*why)[std::size_t(index)] = reason;
+    };
+    if (folders.work() < 0) {
+        if (why)
+            ForEachTargetRow(int(rows.size()), selectedRows, nullptr,
+                             [&](int index) { because(index, ForecastWhy::NoWorkDir); });
         return destinations;
+    }
     const ForecastFolders::Folder &finals = folders.final();
     // The names that earlier rows of the run take in "final": the row's
     // index + 1, 0 for none. Keyed by the final name itself, which
@@ -123,26 +137,39 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
         // A "final" that takes no file keeps it here; only a name taken there
         // is found before the missing write access.
         if (!target.empty() && folders.finalRefusal() != 0
-            && !(folders.finalRefusal() == EACCES && folders.finalFileSize(target)))
+            && !(folders.finalRefusal() == EACCES && folders.finalFileSize(target))) {
+            because(index, ForecastWhy::FinalRefuses);
             return;
+        }
         Destination fallback = Destination::TailleDifferente;
+        ForecastWhy reason = ForecastWhy::NameRefused;
         if (!target.empty()) {
             if (int &earlier = placed[row.FinalName]; earlier != 0) {
                 // The file an earlier row moved there is still in the working
                 // folder now: compare with it.
                 const FileRow &other = rows[std::size_t(earlier - 1)];
-                if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName))
+                reason = ForecastWhy::TakenByEarlier;
+                if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName)) {
                     fallback = Destination::Doublon;
+                    reason = ForecastWhy::CopyOfEarlier;
+                }
             } else if (finals.holds(target)) {
                 const auto size = folders.finalFileSize(target);
-                if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target))
+                reason = ForecastWhy::TakenInFinal;
+                if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target)) {
                     fallback = Destination::Doublon;
+                    reason = ForecastWhy::CopyInFinal;
+                }
             } else if (finals.takesFiles) {
                 earlier = index + 1;
                 destinations[std::size_t(index)] = Destination::Final;
+                because(index, ForecastWhy::NameFree);
                 return;
+            } else {
+                reason = ForecastWhy::FinalRefuses;
             }
         }
+        because(index, reason);
         // Rows' old names differ from one another, so only what the folder
         // held before can refuse one.
         const ForecastFolders::Folder &folder =
@@ -157,4 +184,127 @@ std::vector<Destination> PredictDestinations(const std::string &workDir, const s
                                              const std::vector<int> &selectedRows, ProgressSink *progress)
 {
     return PredictDestinations(ForecastFolders(workDir), rows, selectedRows, progress);
+}
+
+namespace {
+
+// Blanks at either end of a name become part of the file's name: each is
+// shown as "␣".
+QString MarkEndBlanks(const QString &name, bool *marked)
+{
+    qsizetype first = 0, last = name.size();
+    while (first < last && name.at(first).isSpace())
+        ++first;
+    while (last > first && name.at(last - 1).isSpace())
+        --last;
+    if (first == 0 && last == name.size())
+        return name;
+    *marked = true;
+    const QChar mark(0x2423);
+    return QString(first, mark) + name.mid(first, last - first) + QString(name.size() - last, mark);
+}
+
+// Why the run's folder `where` would take no file, as a system error.
+int TakesNoFileError(const ForecastFolders &folders, Destination where)
+{
+    if (where == Destination::Final && folders.finalRefusal() != 0)
+        return folders.finalRefusal();
+    if (const int refusal = FolderRefusal(folders.work(), where))
+        return refusal;
+    // Missing, and the folder worked on cannot be written to make it.
+    if (::faccessat(folders.work(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    return EACCES;
+}
+
+QString TakesNoFileText(const ForecastFolders &folders, Destination where)
+{
+    return QCoreApplication::translate("Forecast", "« %1 » ne peut recevoir aucun fichier : %2")
+        .arg(QString::fromLatin1(FolderNameOf(where)), ErrorText(TakesNoFileError(folders, where)));
+}
+
+} // namespace
+
+QString ForecastText(const ForecastFolders &folders, const std::vector<FileRow> &rows,
+                     const std::vector<Destination> &destinations, int row, ForecastWhy why)
+{
+    const FileRow &fileRow = rows[std::size_t(row)];
+    const Destination where = destinations[std::size_t(row)];
+    bool marked = false;
+    const QString oldName = DisplayName(fileRow.RawName);
+    // The blanks that count are those of the final name, before ".kar".
+    QString newName = DisplayName(FinalFileName(fileRow.FinalName));
+    if (newName.endsWith(QLatin1String(".kar")))
+        newName = MarkEndBlanks(newName.chopped(4), &marked) + QLatin1String(".kar");
+    QString reason;
+    switch (why) {
+    case ForecastWhy::NameFree: break;
+    case ForecastWhy::OutsideSelection: reason = QCoreApplication::translate("Forecast", "hors de la sélection"); break;
+    case ForecastWhy::NoWorkDir:
+        reason = QCoreApplication::translate("Forecast", "le répertoire ne peut pas être ouvert");
+        break;
+    case ForecastWhy::FinalRefuses: reason = TakesNoFileText(folders, Destination::Final); break;
+    case ForecastWhy::NameRefused: reason = NameRefusalText(FinalNameRefusal(fileRow.FinalName)); break;
+    case ForecastWhy::TakenInFinal:
+        reason = QCoreApplication::translate("Forecast", "le nom « %1 » est déjà pris dans final par un autre fichier")
+                     .arg(newName);
+        break;
+    case ForecastWhy::CopyInFinal:
+        reason =
+            QCoreApplication::translate("Forecast", "le nom « %1 » est déjà pris dans final par un fichier identique")
+                .arg(newName);
+        break;
+    case ForecastWhy::TakenByEarlier:
+    case ForecastWhy::CopyOfEarlier: {
+        // The row that takes the name is the one of the same final name that
+        // goes to "final".
+        QString other;
+        for (int earlier = 0; earlier < row; ++earlier) {
+            const FileRow &candidate = rows[std::size_t(earlier)];
+            if (destinations[std::size_t(earlier)] == Destination::Final && candidate.FinalName == fileRow.FinalName) {
+                other = DisplayName(candidate.RawName);
+                break;
+            }
+        }
+        reason = why == ForecastWhy::CopyOfEarlier
+            ? QCoreApplication::translate("Forecast", "le nom « %1 » est pris par « %2 », identique, qui passe avant")
+            : QCoreApplication::translate("Forecast", "le nom « %1 » est pris par « %2 », qui passe avant");
+        reason = reason.arg(newName, other);
+        break;
+    }
+    }
+    // A row that would have gone to doublon or TailleDifferente stays when
+    // that folder cannot take it.
+    const bool clash = why == ForecastWhy::NameRefused || why == ForecastWhy::TakenInFinal
+        || why == ForecastWhy::CopyInFinal || why == ForecastWhy::TakenByEarlier || why == ForecastWhy::CopyOfEarlier;
+    if (where == Destination::Stayed && clash) {
+        const Destination fallback = why == ForecastWhy::CopyInFinal || why == ForecastWhy::CopyOfEarlier
+            ? Destination::Doublon
+            : Destination::TailleDifferente;
+        const ForecastFolders::Folder &folder =
+            fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
+        reason += QLatin1String(", ");
+        if (folder.takesFiles)
+            reason += QCoreApplication::translate("Forecast", "et %1/%2 existe déjà")
+                          .arg(QString::fromLatin1(FolderNameOf(fallback)), oldName);
+        else
+            reason += QCoreApplication::translate("Forecast", "et %1").arg(TakesNoFileText(folders, fallback));
+    }
+
+    QString text;
+    switch (where) {
+    case Destination::Final: text = QCoreApplication::translate("Forecast", "Ira dans final/%1").arg(newName); break;
+    case Destination::Doublon:
+    case Destination::TailleDifferente:
+        text = QCoreApplication::translate("Forecast", "Ira dans %1/%2")
+                   .arg(QString::fromLatin1(FolderNameOf(where)), oldName);
+        break;
+    case Destination::Stayed: text = QCoreApplication::translate("Forecast", "Restera dans le répertoire"); break;
+    }
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    if (marked)
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate("Forecast", "␣ : une espace au début ou à la fin du nom, qui en fera partie");
+    return text;
 }

@@ -7,6 +7,9 @@
 #include "core/rename.h"
 #include "core/uniquefd.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,6 +58,27 @@ private:
     mutable std::unordered_map<std::string, std::optional<qint64>> m_finalSizes;
 };
 
+// Why the forecast sends a row where it does; with the Destination, what a
+// row's tool tip says (ForecastText).
+enum class ForecastWhy : std::uint8_t {
+    // To "final": its name is free there.
+    NameFree,
+    // Stays: not among the selected rows.
+    OutsideSelection,
+    // Stays: the folder worked on cannot be opened.
+    NoWorkDir,
+    // Stays: "final" takes no file, whatever its name.
+    FinalRefuses,
+    // Its name is refused (FinalNameRefusal says why).
+    NameRefused,
+    // Its name is taken in "final" by another file, or by the very same bytes.
+    TakenInFinal,
+    CopyInFinal,
+    // Its name is taken by an earlier row's file, other bytes or the same.
+    TakenByEarlier,
+    CopyOfEarlier,
+};
+
 // Where a renaming run would send each target row if it started now, worked
 // out without changing anything on disk and without a system call per row:
 // the names that the folders hold, the names that earlier rows of the same
@@ -63,8 +87,16 @@ private:
 // between "doublon" and "TailleDifferente" as in the run. One entry per row,
 // in the rows' order; a row that is not a target, or whose file would stay
 // where it is, gets Stayed.
+// With why, one ForecastWhy per row too.
 std::vector<Destination> PredictDestinations(const ForecastFolders &folders, const std::vector<FileRow> &rows,
-                                             const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);
+                                             const std::vector<int> &selectedRows, ProgressSink *progress = nullptr,
+                                             std::vector<ForecastWhy> *why = nullptr);
 // The same after reading the folders of workDir.
 std::vector<Destination> PredictDestinations(const std::string &workDir, const std::vector<FileRow> &rows,
                                              const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);
+
+// What a run would do with rows[row], in a French sentence or two: the
+// folder and full name it would go to and why, or why it would stay. Blanks
+// at either end of the new name are marked, as they become part of it.
+QString ForecastText(const ForecastFolders &folders, const std::vector<FileRow> &rows,
+                     const std::vector<Destination> &destinations, int row, ForecastWhy why);

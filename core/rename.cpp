@@ -32,6 +32,25 @@ constexpr std::size_t NameMax = 255;
 // the move is not made and the run stops (the journal says why).
 constexpr int JournalRefused = RunJournal::JournalFailed;
 
+// Writes down in the run's journal the names that a move makes on its way.
+class JournalWitness : public MoveWitness
+{
+public:
+    JournalWitness(RunJournal &journal, const std::string &from, const char *folder, const std::string &name)
+        : m_journal(journal)
+        , m_from(from)
+        , m_folder(folder)
+        , m_name(name)
+    { }
+    int beforeLink(const struct stat &file) override { return m_journal.recordLink(m_from, m_folder, m_name, file); }
+
+private:
+    RunJournal &m_journal;
+    const std::string &m_from;
+    const char *m_folder;
+    const std::string &m_name;
+};
+
 // 0, or the errno of the move into the run's folder `to`.
 int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
@@ -42,22 +61,36 @@ int MoveInto(const RenameFolders &folders, const std::string &name, Destination 
         return folders.openError(to);
     // No move without its record on disk first: that is what makes a run,
     // even a killed one, undoable.
-    if (RunJournal *journal = folders.journal()) {
-        if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
-            return error;
-    }
-    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
+    RunJournal *journal = folders.journal();
+    if (!journal)
+        return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
+    if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
+        return error;
+    JournalWitness witness(*journal, name, FolderNameOf(to), newName);
+    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
 }
 
-// True when the two names are one file: what a move cut short between its
-// link and its unlink leaves behind.
-bool SameInode(int dirA, const std::string &nameA, int dirB, const std::string &nameB)
+// True when `name` in `where` is a second name of the file `source` that an
+// earlier run's own link made, in a move cut short before its unlink: the
+// journal holds the claim of that link, for that file, and the file has had
+// exactly one name more since. A second name the user gave the file (a hard
+// link) is no such name: that file is a true copy of itself.
+bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Destination where, const std::string &name)
 {
+    RunJournal *journal = folders.journal();
     const FsOps &ops = CurrentFsOps();
     struct stat a = {}, b = {};
-    return ops.fstatat(dirA, nameA.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
-        && ops.fstatat(dirB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev
-        && a.st_ino == b.st_ino;
+    if (!journal || ops.fstatat(folders.work(), source.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0
+        || ops.fstatat(folders.folder(where), name.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(a.st_mode)
+        || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return false;
+    const std::string_view folder = FolderNameOf(where);
+    for (const JournalClaim &claim : journal->earlierClaims()) {
+        if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
+            && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::uint64_t> MountOf(int fd)
@@ -90,10 +123,10 @@ MoveOutcome DropOldName(const RenameFolders &folders, const std::string &source,
     return Kept(folders, source, errno);
 }
 
-bool IsRefusedChar(char16_t c)
+NameRefusal RefusedChar(char16_t c)
 {
     switch (c) {
-    case u'/':
+    case u'/': return NameRefusal::Slash;
     case u'\\':
     case u':':
     case u'*':
@@ -101,8 +134,8 @@ bool IsRefusedChar(char16_t c)
     case u'"':
     case u'<':
     case u'>':
-    case u'|': return true;
-    default: return c < 32;
+    case u'|': return NameRefusal::Reserved;
+    default: return c < 32 ? NameRefusal::Control : NameRefusal::None;
     }
 }
 
@@ -147,22 +180,31 @@ QString ConfirmRenameText(const QString &workDir)
         .arg(workDir);
 }
 
-std::string FinalFileName(const QString &finalName)
+std::string FinalFileName(const QString &finalName, NameRefusal *why)
 {
+    const auto refuse = [why](NameRefusal refusal) {
+        if (why)
+            *why = refusal;
+        return std::string();
+    };
+    if (why)
+        *why = NameRefusal::None;
     // Nothing to show, or a hidden file that listings and scans would skip.
-    if (TrimmedBlanks(finalName).isEmpty() || finalName.startsWith(QLatin1Char('.')))
-        return {};
+    if (TrimmedBlanks(finalName).isEmpty())
+        return refuse(NameRefusal::Blank);
+    if (finalName.startsWith(QLatin1Char('.')))
+        return refuse(NameRefusal::Hidden);
     for (qsizetype i = 0; i < finalName.size(); ++i) {
         const QChar c = finalName.at(i);
-        if (IsRefusedChar(c.unicode()))
-            return {};
+        if (const NameRefusal refusal = RefusedChar(c.unicode()); refusal != NameRefusal::None)
+            return refuse(refusal);
         // A half of a surrogate pair alone has no UTF-8 form.
         if (c.isHighSurrogate()) {
             if (i + 1 >= finalName.size() || !finalName.at(i + 1).isLowSurrogate())
-                return {};
+                return refuse(NameRefusal::Invalid);
             ++i;
         } else if (c.isLowSurrogate()) {
-            return {};
+            return refuse(NameRefusal::Invalid);
         }
     }
     // At most three bytes per UTF-16 unit: a name that cannot fit is refused
@@ -170,15 +212,49 @@ std::string FinalFileName(const QString &finalName)
     // allocation per row (the forecast makes 100,000 of these at a time).
     constexpr std::string_view Extension = ".kar";
     if (finalName.size() > qsizetype(NameMax))
-        return {};
+        return refuse(NameRefusal::TooLong);
     std::string name(std::size_t(finalName.size()) * 3 + Extension.size(), '\0');
     QStringEncoder encoder(QStringEncoder::Utf8);
     char *end = encoder.appendToBuffer(name.data(), finalName);
     end = std::copy(Extension.begin(), Extension.end(), end);
     name.resize(std::size_t(end - name.data()));
     if (name.size() > NameMax)
-        return {};
+        return refuse(NameRefusal::TooLong);
     return name;
+}
+
+NameRefusal FinalNameRefusal(const QString &finalName)
+{
+    NameRefusal why = NameRefusal::None;
+    FinalFileName(finalName, &why);
+    return why;
+}
+
+QString NameRefusalText(NameRefusal why)
+{
+    const char *reason = nullptr;
+    switch (why) {
+    case NameRefusal::None: return {};
+    case NameRefusal::Blank: reason = QT_TRANSLATE_NOOP("NameRefusal", "il est vide"); break;
+    case NameRefusal::Hidden:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il commence par « . », ce qui cacherait le fichier");
+        break;
+    case NameRefusal::TooLong:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il est trop long (plus de 255 octets)");
+        break;
+    case NameRefusal::Slash: reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient « / »"); break;
+    case NameRefusal::Control:
+        reason = QT_TRANSLATE_NOOP("NameRefusal",
+                                   "il contient une tabulation, un retour à la ligne ou un autre "
+                                   "caractère de contrôle");
+        break;
+    case NameRefusal::Reserved:
+        reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient l'un des caractères \\ : * ? \" < > |");
+        break;
+    case NameRefusal::Invalid: reason = QT_TRANSLATE_NOOP("NameRefusal", "il contient un caractère invalide"); break;
+    }
+    return QCoreApplication::translate("NameRefusal", "nom refusé : %1")
+        .arg(QCoreApplication::translate("NameRefusal", reason));
 }
 
 RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
@@ -220,12 +296,13 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
 MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 {
     const std::string &source = row.RawName;
-    const std::string target = FinalFileName(row.FinalName);
+    NameRefusal refused = NameRefusal::None;
+    const std::string target = FinalFileName(row.FinalName, &refused);
     if (!target.empty()) {
         const int error = MoveInto(folders, source, Destination::Final, target);
         if (error == 0)
             return {Destination::Final};
-        if (error == EEXIST && SameInode(folders.work(), source, folders.final(), target))
+        if (error == EEXIST && LeftByOwnLink(folders, source, Destination::Final, target))
             return DropOldName(folders, source, Destination::Final);
         // Only a taken name sends the file elsewhere: a full disk, a folder
         // that cannot be written or lies on another file system keeps it here.
@@ -234,10 +311,10 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     }
 
     // A move cut short between its link and its unlink may have left the file
-    // under its old name in either folder (an earlier run, or a run of an
-    // older version, may have judged the clash otherwise).
+    // under its old name in either folder (an earlier run may have judged the
+    // clash otherwise).
     for (const Destination where : {Destination::Doublon, Destination::TailleDifferente}) {
-        if (SameInode(folders.work(), source, folders.folder(where), source))
+        if (LeftByOwnLink(folders, source, where, source))
             return DropOldName(folders, source, where);
     }
 
@@ -248,7 +325,7 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     const Destination fallback = copy ? Destination::Doublon : Destination::TailleDifferente;
     const int error = MoveInto(folders, source, fallback, source);
     if (error == 0)
-        return {fallback};
+        return {fallback, 0, false, refused};
     return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
 }
 
@@ -289,7 +366,11 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         switch (outcome.Where) {
         case Destination::Final: ++report.Final; break;
         case Destination::Doublon: ++report.Doublon; break;
-        case Destination::TailleDifferente: ++report.TailleDifferente; break;
+        case Destination::TailleDifferente:
+            ++report.TailleDifferente;
+            if (outcome.Refused != NameRefusal::None)
+                ++report.Refused[std::size_t(outcome.Refused)];
+            break;
         case Destination::Stayed:
             if (outcome.Vanished) {
                 ++report.Vanished;
@@ -352,4 +433,16 @@ QString StayCauseText(const StayCause &cause)
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
         .arg(cause.Files)
         .arg(ErrorText(cause.Error));
+}
+
+QStringList RefusedNameLines(const RenameReport &report)
+{
+    QStringList lines;
+    for (int why = 0; why < NameRefusalCount; ++why) {
+        if (const int files = report.Refused[std::size_t(why)]; files > 0)
+            lines << QCoreApplication::translate("RenameReport", "%1 fichier(s) dans TailleDifferente, %2")
+                         .arg(files)
+                         .arg(NameRefusalText(NameRefusal(why)));
+    }
+    return lines;
 }

@@ -6,16 +6,40 @@
 #include "core/filerow.h"
 #include "core/folders.h"
 
+#include <QStringList>
+
 #include <sys/types.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ProgressSink;
 class RunJournal;
+
+// Why a final name cannot become a file name in "final"; the window's tool
+// tips, the run's summary and the command line all say it in the same words
+// (NameRefusalText).
+enum class NameRefusal : std::uint8_t {
+    None,
+    // Empty, or blanks only.
+    Blank,
+    // Starts with ".": a hidden file, which listings and scans skip.
+    Hidden,
+    // More than 255 bytes once ".kar" is added.
+    TooLong,
+    Slash,
+    // A tab, a line break or another character below 32.
+    Control,
+    // One of \ : * ? " < > |, which other systems' disks refuse.
+    Reserved,
+    // Half of a UTF-16 surrogate pair, which has no UTF-8 form.
+    Invalid,
+};
+inline constexpr int NameRefusalCount = int(NameRefusal::Invalid) + 1;
 
 // Why files stayed in the folder worked on: one system error and how many
 // files it kept back.
@@ -38,6 +62,9 @@ struct RenameReport
     int Unreached = 0;
     // One entry per distinct error, in the order first met.
     std::vector<StayCause> Causes;
+    // Files sent to "TailleDifferente" under their old names because their
+    // final name was refused, by NameRefusal.
+    std::array<int, NameRefusalCount> Refused{};
     // Why the run stopped early, for the user: its journal could not be
     // written, so the files from there on stayed. Empty when it went through.
     QString JournalError;
@@ -50,6 +77,9 @@ struct RenameReport
 QString RenameSummaryText(const RenameReport &report, int stayed);
 // One French line for a cause: how many files it kept back, and why.
 QString StayCauseText(const StayCause &cause);
+// One French line per refusal cause of the run's final names: how many
+// files went to "TailleDifferente" for it.
+QStringList RefusedNameLines(const RenameReport &report);
 
 // How many of the target rows' files (the selected rows, or all rows when
 // none is selected) the scan made after the run still lists.
@@ -60,10 +90,15 @@ int ListedTargets(const std::vector<FileRow> &rows, const std::vector<int> &sele
 QString ConfirmRenameText(const QString &workDir);
 
 // The file name that FinalName gives in "final" (UTF-8, with ".kar"), or an
-// empty string when it cannot be exactly one visible name there: "/", NUL,
-// control characters, \ : * ? " < > |, more than 255 bytes, an empty or
-// blank-only name, or one starting with "." (hidden from listings).
-std::string FinalFileName(const QString &finalName);
+// empty string when it cannot be exactly one visible name there, *why then
+// saying the reason: "/", NUL, control characters, \ : * ? " < > |, more than
+// 255 bytes, an empty or blank-only name, or one starting with "." (hidden
+// from listings).
+std::string FinalFileName(const QString &finalName, NameRefusal *why = nullptr);
+// Why FinalFileName refuses the name, or None.
+NameRefusal FinalNameRefusal(const QString &finalName);
+// "nom refusé : il contient « / »" and the like.
+QString NameRefusalText(NameRefusal why);
 
 // Why no file can be moved from the folder workFd into the run's folder `where`,
 // whatever the file's name: it is not a folder of its own (ENOTDIR, a link
@@ -107,14 +142,18 @@ struct MoveOutcome
     int Error = 0;
     // The file was not there any more.
     bool Vanished = false;
+    // Why its final name was refused, when it was.
+    NameRefusal Refused = NameRefusal::None;
 };
 
 // Moves one row's file into "final" under its new name or, when that name is
 // taken there (or refused), into "doublon" (taken by a file with exactly the
 // same bytes) or "TailleDifferente" (anything else: other bytes, a folder or a
-// link, a refused name), under its old name. Any other failure leaves the file where it is. A file found already
-// under its name in the folder it goes to (a move cut short between its link
-// and its unlink) loses its name in the folder worked on and counts there.
+// link, a refused name), under its old name. Any other failure leaves the file
+// where it is. A file found already under its name in the folder it goes to
+// by an earlier run's own link (a move cut short between its link and its
+// unlink, as the journal shows) loses its name in the folder worked on and
+// counts there; a second name the user gave it is never taken away.
 MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row);
 
 // Moves the target rows' files, each recorded beforehand in the folder's

@@ -5,6 +5,11 @@
 
 #include "core/cataloguemodel.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
 namespace {
 
 QColor Mix(const QColor &base, const QColor &hue, qreal amount)
@@ -16,12 +21,18 @@ QColor Mix(const QColor &base, const QColor &hue, qreal amount)
 
 } // namespace
 
-QBrush DestinationDelegate::rowBackground(int destination, const QPalette &palette)
+QBrush DestinationDelegate::rowBackground(int destination, const QPalette &palette, bool forAProblem)
 {
     QColor hue;
     switch (Destination(destination)) {
     case Destination::Doublon: hue = QColor(0xF0, 0xA0, 0x00); break;
     case Destination::TailleDifferente: hue = QColor(0xE0, 0x30, 0x30); break;
+    case Destination::Stayed:
+        // A row outside the selection is no part of the run: no tint.
+        if (!forAProblem)
+            return {};
+        hue = QColor(0x80, 0x50, 0xE0);
+        break;
     default: return {};
     }
     const QColor base = palette.color(QPalette::Base);
@@ -35,16 +46,43 @@ void DestinationDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     const QVariant destination = index.data(CatalogueModel::DestinationRole);
     if (!destination.isValid())
         return;
+    const bool destinationCell = CatalogueModel::columnAt(index.column()) == Column::Destination;
     switch (Destination(destination.toInt())) {
     case Destination::Final: break;
     case Destination::Stayed:
-        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+        if (index.data(CatalogueModel::ForecastWhyRole).toInt() == int(ForecastWhy::OutsideSelection)) {
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+            break;
+        }
+        // A target row that a problem keeps here: tinted, its "reste" in
+        // bold italics.
+        option->backgroundBrush = rowBackground(destination.toInt(), option->palette, true);
+        if (destinationCell) {
+            option->font.setBold(true);
+            option->font.setItalic(true);
+        }
         break;
     case Destination::Doublon:
     case Destination::TailleDifferente:
         option->backgroundBrush = rowBackground(destination.toInt(), option->palette);
-        if (CatalogueModel::columnAt(index.column()) == Column::Destination)
+        if (destinationCell)
             option->font.setBold(true);
         break;
     }
+}
+
+bool DestinationDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index)
+{
+    // Names are plain text: one that looks like markup ("<b>" in a file's
+    // name) is shown as it is, not interpreted.
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString text = index.data(Qt::ToolTipRole).toString();
+        if (Qt::mightBeRichText(text)) {
+            QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), view,
+                               view->visualRect(index));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -57,6 +57,8 @@
 namespace {
 
 constexpr int InitialColumnWidth = 100;
+// How long a forecast may keep the previous one on show (ms).
+constexpr int ForecastGlance = 150;
 // A column is fitted to the widest of its longest texts only: measuring
 // 100,000 names would cost more than the scan.
 constexpr std::size_t FitCandidates = 256;
@@ -126,24 +128,14 @@ QIcon HelpIcon()
     return QIcon(pixmap);
 }
 
-// Indexes of the rows whose text in the column is longest. One pass in the
+// Indexes of the rows whose text in the name column is longest. One pass in the
 // rows' order, keeping the longest so far in a heap: a million rows take a
 // few milliseconds, where sorting their indexes by length strays all over
 // memory.
 std::vector<int> LongestTexts(const CatalogueModel &model, Column column, std::size_t count)
 {
     const std::vector<FileRow> &rows = model.rows();
-    const std::vector<Destination> &destinations = model.destinations();
-    // Four texts only: their lengths are looked up, not made again per row.
-    std::array<qsizetype, 4> destinationLengths{};
-    for (const Destination destination :
-         {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
-        destinationLengths[std::size_t(destination)] = CatalogueModel::destinationText(destination).size();
-    const auto length = [&](std::size_t row) -> qsizetype {
-        if (column == Column::Destination)
-            return row < destinations.size() ? destinationLengths[std::size_t(destinations[row])] : 0;
-        return NameColumnText(rows[row], column).size();
-    };
+    const auto length = [&](std::size_t row) -> qsizetype { return NameColumnText(rows[row], column).size(); };
     struct Candidate
     {
         qsizetype length;
@@ -301,6 +293,15 @@ TfrmMain::TfrmMain(QWidget *parent)
             m_forecastStart->start();
         else
             showingErrors([&] { startForecast(); });
+    });
+    // A forecast that takes longer than a glance: the column says it is
+    // being worked out rather than showing what no longer holds.
+    m_forecastShownLate = new QTimer(this);
+    m_forecastShownLate->setSingleShot(true);
+    m_forecastShownLate->setInterval(ForecastGlance);
+    connect(m_forecastShownLate, &QTimer::timeout, this, [this] {
+        if (m_forecastPending)
+            m_model.setDestinations({});
     });
     connect(ui->lvListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { guarded([&] { refreshForecast(false); }); });
@@ -546,9 +547,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);
-        // The names now, the Destination column again once it is known.
         fitColumnsToContents();
-        m_fitWhenForecast = true;
     }
     updateUndoAction();
 }
@@ -612,6 +611,7 @@ void TfrmMain::startForecast()
     // until it is done or stopped, so it reads them in place.
     const quint64 generation = m_forecastGeneration;
     m_forecastPending = true;
+    m_forecastShownLate->start();
     std::shared_ptr<ForecastFolders> folders = listFolders ? nullptr : m_folders;
     m_forecast = std::jthread([this, generation, folders = std::move(folders), workDir = m_workDir,
                                selected = selectedRows(), &rows = m_model.rows()](std::stop_token stop) mutable {
@@ -621,12 +621,13 @@ void TfrmMain::startForecast()
             if (!folders)
                 folders = std::make_shared<ForecastFolders>(workDir);
             ForecastStop sink(stop);
-            auto destinations =
-                std::make_shared<std::vector<Destination>>(PredictDestinations(*folders, rows, selected, &sink));
+            auto why = std::make_shared<std::vector<ForecastWhy>>();
+            auto destinations = std::make_shared<std::vector<Destination>>(
+                PredictDestinations(*folders, rows, selected, &sink, why.get()));
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, destinations, folders] {
-                    showForecast(generation, std::move(*destinations), folders);
+                [this, generation, destinations, why, folders] {
+                    showForecast(generation, std::move(*destinations), std::move(*why), folders);
                 },
                 Qt::QueuedConnection);
             return;
@@ -655,21 +656,18 @@ void TfrmMain::stopForecast()
     }
     ++m_forecastGeneration;
     m_forecastPending = false;
+    m_forecastShownLate->stop();
 }
 
-void TfrmMain::showForecast(quint64 generation, std::vector<Destination> destinations,
+void TfrmMain::showForecast(quint64 generation, std::vector<Destination> destinations, std::vector<ForecastWhy> why,
                             std::shared_ptr<ForecastFolders> folders)
 {
     if (generation != m_forecastGeneration)
         return;
     m_forecastPending = false;
+    m_forecastShownLate->stop();
     m_folders = std::move(folders);
-    m_model.setDestinations(std::move(destinations));
-    if (m_fitWhenForecast) {
-        m_fitWhenForecast = false;
-        // The names have not changed since the scan measured them.
-        fitColumnsToContents(true);
-    }
+    m_model.setDestinations(std::move(destinations), std::move(why), m_folders);
 }
 
 void TfrmMain::waitForForecast()
@@ -680,7 +678,7 @@ void TfrmMain::waitForForecast()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void TfrmMain::fitColumnsToContents(bool destinationOnly)
+void TfrmMain::fitColumnsToContents()
 {
     QTableView *view = ui->lvListe;
     QAbstractItemDelegate *delegate = view->itemDelegate();
@@ -693,15 +691,25 @@ void TfrmMain::fitColumnsToContents(bool destinationOnly)
     QHeaderView *header = view->horizontalHeader();
     const int columns = m_model.columnCount();
     for (const Column column : AllColumns) {
-        if (destinationOnly && column != Column::Destination)
-            continue;
         const int section = CatalogueModel::sectionOf(column);
         // The heading stays readable even over short names.
         int &width = m_wantedWidths[std::size_t(section)];
         width = m_leastWidths[std::size_t(section)] = header->sectionSizeHint(section);
         QStyleOptionViewItem styled = option;
-        // A destination may be set in bold.
-        styled.font.setBold(column == Column::Destination);
+        if (column == Column::Destination) {
+            // Any of its texts, in bold as a destination may be set: the
+            // column keeps its width when the forecast arrives or changes.
+            styled.font.setBold(true);
+            styled.text = QStringLiteral("…");
+            for (const Destination destination :
+                 {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed}) {
+                styled.text = CatalogueModel::destinationText(destination);
+                styled.features |= QStyleOptionViewItem::HasDisplay;
+                width = std::max(
+                    width, view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &styled, QSize(), view).width());
+            }
+            continue;
+        }
         // Laying a text out takes tens of microseconds: the candidates are
         // ranked by the sum of their characters' advances, and the delegate
         // measures the first few.
@@ -876,7 +884,7 @@ void TfrmMain::btnRenomageClick()
         // The run stopped where its journal could not be written.
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
-        else if (!report.Causes.empty())
+        else if (!report.Causes.empty() || !RefusedNameLines(report).isEmpty())
             showRunProblems(report, stayed);
     });
 }
@@ -886,6 +894,7 @@ void TfrmMain::showRunProblems(const RenameReport &report, int stayed)
     QStringList lines{RenameSummaryText(report, stayed), QString()};
     for (const StayCause &cause : report.Causes)
         lines << StayCauseText(cause);
+    lines << RefusedNameLines(report);
     QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);

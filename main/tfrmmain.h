@@ -99,13 +99,13 @@ private:
     // before go to *previous when asked for, else they are freed beside.
     void scanWorkDir(std::vector<FileRow> *previous = nullptr);
     void disposeOf(std::vector<FileRow> rows);
-    // After a run that left files behind for a reason: the counts and why.
+    // After a run that left files behind for a reason, or whose final names
+    // were refused: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
-    // Each column as wide as its longest texts, the names giving up width
-    // where the three would not fit; the name columns measured again unless
-    // only the destinations changed.
-    void fitColumnsToContents(bool destinationOnly = false);
+    // Each column as wide as its longest texts (Destination: any of its
+    // texts), the names giving up width where the three would not fit.
+    void fitColumnsToContents();
     // The edit dialog on one row; its final name changes on OK.
     void editFinalName(int row);
     // Works out the Destination column again, beside the window's thread:
@@ -116,7 +116,7 @@ private:
     // Ends the forecast under way, its result unused. Whatever changes the
     // rows calls it first: the forecast reads them while it runs.
     void stopForecast();
-    void showForecast(quint64 generation, std::vector<Destination> destinations,
+    void showForecast(quint64 generation, std::vector<Destination> destinations, std::vector<ForecastWhy> why,
                       std::shared_ptr<ForecastFolders> folders);
     // Until the Destination column holds the forecast of the rows and the
     // selection as they are, the window painting meanwhile.
@@ -166,8 +166,8 @@ private:
     // started (or the rows changed) is dropped.
     quint64 m_forecastGeneration = 0;
     bool m_forecastPending = false;
-    // The Destination column is fitted once its texts are known.
-    bool m_fitWhenForecast = false;
+    // Shows "…" in the Destination column when a forecast takes long.
+    QTimer *m_forecastShownLate = nullptr;
     // What each column's texts and heading ask for, as last measured.
     std::array<int, 3> m_wantedWidths{};
     std::array<int, 3> m_leastWidths{};

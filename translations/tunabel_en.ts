@@ -19,6 +19,10 @@
         <source>Destination</source>
         <translation>Destination</translation>
     </message>
+    <message>
+        <source>Prévision en cours…</source>
+        <translation>Forecast in progress…</translation>
+    </message>
 </context>
 <context>
     <name>Cleanup</name>
@@ -147,10 +151,100 @@
     </message>
 </context>
 <context>
+    <name>Forecast</name>
+    <message>
+        <source>« %1 » ne peut recevoir aucun fichier : %2</source>
+        <translation>“%1” cannot take any file: %2</translation>
+    </message>
+    <message>
+        <source>hors de la sélection</source>
+        <translation>not selected</translation>
+    </message>
+    <message>
+        <source>le répertoire ne peut pas être ouvert</source>
+        <translation>the folder cannot be opened</translation>
+    </message>
+    <message>
+        <source>le nom « %1 » est déjà pris dans final par un autre fichier</source>
+        <translation>the name “%1” is already taken in final by another file</translation>
+    </message>
+    <message>
+        <source>le nom « %1 » est déjà pris dans final par un fichier identique</source>
+        <translation>the name “%1” is already taken in final by an identical file</translation>
+    </message>
+    <message>
+        <source>le nom « %1 » est pris par « %2 », identique, qui passe avant</source>
+        <translation>the name “%1” is taken by “%2”, identical, which comes first</translation>
+    </message>
+    <message>
+        <source>le nom « %1 » est pris par « %2 », qui passe avant</source>
+        <translation>the name “%1” is taken by “%2”, which comes first</translation>
+    </message>
+    <message>
+        <source>et %1/%2 existe déjà</source>
+        <translation>and %1/%2 already exists</translation>
+    </message>
+    <message>
+        <source>et %1</source>
+        <translation>and %1</translation>
+    </message>
+    <message>
+        <source>Ira dans final/%1</source>
+        <translation>Will go to final/%1</translation>
+    </message>
+    <message>
+        <source>Ira dans %1/%2</source>
+        <translation>Will go to %1/%2</translation>
+    </message>
+    <message>
+        <source>Restera dans le répertoire</source>
+        <translation>Will stay in the folder</translation>
+    </message>
+    <message>
+        <source>␣ : une espace au début ou à la fin du nom, qui en fera partie</source>
+        <translation>␣: a space at the start or end of the name, which will be part of it</translation>
+    </message>
+</context>
+<context>
     <name>Listing</name>
     <message>
         <source>ce répertoire n&apos;existe pas</source>
         <translation>this folder does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>NameRefusal</name>
+    <message>
+        <source>il est vide</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>il commence par « . », ce qui cacherait le fichier</source>
+        <translation>it starts with “.”, which would hide the file</translation>
+    </message>
+    <message>
+        <source>il est trop long (plus de 255 octets)</source>
+        <translation>it is too long (more than 255 bytes)</translation>
+    </message>
+    <message>
+        <source>il contient « / »</source>
+        <translation>it contains “/”</translation>
+    </message>
+    <message>
+        <source>il contient une tabulation, un retour à la ligne ou un autre caractère de contrôle</source>
+        <translation>it contains a tab, a line break or another control character</translation>
+    </message>
+    <message>
+        <source>il contient l&apos;un des caractères \ : * ? &quot; &lt; &gt; |</source>
+        <translation>it contains one of the characters \ : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>il contient un caractère invalide</source>
+        <translation>it contains an invalid character</translation>
+    </message>
+    <message>
+        <source>nom refusé : %1</source>
+        <translation>name refused: %1</translation>
     </message>
 </context>
 <context>
@@ -177,6 +271,10 @@
     <message>
         <source>%1 fichier(s) resté(s) : %2</source>
         <translation>%1 file(s) stayed: %2</translation>
+    </message>
+    <message>
+        <source>%1 fichier(s) dans TailleDifferente, %2</source>
+        <translation>%1 file(s) in TailleDifferente, %2</translation>
     </message>
 </context>
 <context>
@@ -581,6 +679,36 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.</source>
         <translation>tunabel: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY); start it from a desktop.</translation>
+    </message>
+    <message>
+        <source>Utilisation : tunabel [RÉPERTOIRE]
+
+Ouvre la fenêtre de Tunabel, qui renomme les fichiers karaoké (.kar) d&apos;un
+répertoire d&apos;après leurs balises @T et les range dans final, doublon ou
+TailleDifferente. Avec RÉPERTOIRE, la fenêtre s&apos;ouvre sur ce répertoire
+(sur celui qui le contient, pour un fichier).
+
+Options :
+  -h, --help     affiche cette aide
+  -V, --version  affiche la version
+
+Un répertoire dont le nom commence par « - » se donne par son chemin
+(./-nom). tunabel-cli fait le même travail depuis un terminal.
+</source>
+        <translation>Usage: tunabel [FOLDER]
+
+Opens Tunabel&apos;s window, which renames the karaoke files (.kar) of a
+folder after their @T tags and moves them into final, doublon or
+TailleDifferente. With FOLDER, the window opens on that folder (on the
+one that holds it, for a file).
+
+Options:
+  -h, --help     shows this help
+  -V, --version  shows the version
+
+A folder whose name starts with &quot;-&quot; is given by its path (./-name).
+tunabel-cli does the same work from a terminal.
+</translation>
     </message>
 </context>
 <context>

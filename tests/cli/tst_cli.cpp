@@ -6,6 +6,7 @@
 #include "core/cataloguemodel.h"
 #include "core/rename.h"
 #include "core/scan.h"
+#include "core/version.h"
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
@@ -287,7 +288,15 @@ void TestCli::renameWithOui_data()
         << QStringList{"--mode", "commence", "--motif1", "ACDC", "--motif2", "AC/DC"} << QByteArray()
         << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar", "c.kar TailleDifferente/c.kar",
                        "acdc.kar TailleDifferente/acdc.kar"}
-        << 0 << QList<Listed>{} << QString();
+        << 0 << QList<Listed>{}
+        << QStringLiteral("tunabel-cli : 1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »\n");
+    QTest::newRow("a tab brought in by an edit")
+        << QStringList{"--mode", "exact", "--motif1", "High ", "--motif2", "High\t"} << QByteArray()
+        << QStringList{"a.kar final/Adele - Hello.kar", "b.kar doublon/b.kar", "c.kar TailleDifferente/c.kar",
+                       "acdc.kar TailleDifferente/acdc.kar"}
+        << 0 << QList<Listed>{}
+        << QStringLiteral("tunabel-cli : 1 fichier(s) dans TailleDifferente, nom refusé : il contient une "
+                          "tabulation, un retour à la ligne ou un autre caractère de contrôle\n");
     QTest::newRow("a file stays") << QStringList{} << QByteArray("b.kar")
                                   << QStringList{"a.kar final/Adele - Hello.kar", "b.kar b.kar",
                                                  "c.kar TailleDifferente/c.kar",
@@ -557,7 +566,7 @@ void TestCli::helpAndVersion_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << QStringList{"--help"} << "Utilisation : tunabel-cli COMMANDE";
     QTest::newRow("help after a command") << QStringList{"scan", "/absent", "-h"} << "Utilisation : tunabel-cli";
-    QTest::newRow("version") << QStringList{"--version"} << "tunabel-cli " TUNABEL_VERSION "\n";
+    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("tunabel-cli %1\n").arg(TunabelVersion);
 }
 // clang-format on
 
@@ -710,7 +719,8 @@ void TestCli::renameFailuresAreSaid()
     QCOMPARE(QString::fromUtf8(outcome.err),
              QStringLiteral("0 fichier(s) dans final, 0 dans doublon, 1 dans TailleDifferente, "
                             "2 resté(s) dans le répertoire.\n"
-                            "tunabel-cli : 2 fichier(s) resté(s) : ce n'est pas un répertoire\n"));
+                            "tunabel-cli : 2 fichier(s) resté(s) : ce n'est pas un répertoire\n"
+                            "tunabel-cli : 1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »\n"));
     QCOMPARE(ReadFile(dir.path(), "a.kar"), Song("Hello", "Adele", 200));
     QCOMPARE(ReadFile(dir.path(), "b.kar"), Song("Hello", "Adele", 200));
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/acdc.kar"));

@@ -40,6 +40,8 @@ private slots:
     void confirmationText();
     void finalFileName_data();
     void finalFileName();
+    void refusalCause_data();
+    void refusalCause();
     void routing_data();
     void routing();
     void sameNameTwiceInOneRun_data();
@@ -96,6 +98,32 @@ void TestRename::finalFileName()
     QFETCH(QString, finalName);
     QFETCH(QByteArray, expected);
     QCOMPARE(QByteArray::fromStdString(FinalFileName(finalName)), expected);
+}
+
+// clang-format off
+void TestRename::refusalCause_data()
+{
+    QTest::addColumn<QString>("finalName");
+    QTest::addColumn<int>("why");
+    QTest::newRow("accepted") << " x " << int(NameRefusal::None);
+    QTest::newRow("blank") << " \t " << int(NameRefusal::Blank);
+    QTest::newRow("hidden") << ".38 Special - x" << int(NameRefusal::Hidden);
+    QTest::newRow("slash") << "AC/DC - x" << int(NameRefusal::Slash);
+    QTest::newRow("tab") << "Take\tFive" << int(NameRefusal::Control);
+    QTest::newRow("reserved") << "Why? - x" << int(NameRefusal::Reserved);
+    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << int(NameRefusal::Invalid);
+    QTest::newRow("too long in bytes") << QString(200, u'é') << int(NameRefusal::TooLong);
+}
+// clang-format on
+
+void TestRename::refusalCause()
+{
+    QFETCH(QString, finalName);
+    QFETCH(int, why);
+    QCOMPARE(int(FinalNameRefusal(finalName)), why);
+    // A refusal and no file name go together.
+    QCOMPARE(FinalFileName(finalName).empty(), why != int(NameRefusal::None));
+    QCOMPARE(NameRefusalText(NameRefusal(why)).isEmpty(), why == int(NameRefusal::None));
 }
 
 // One file moved alone, with "final", "doublon" and "TailleDifferente"

@@ -165,9 +165,10 @@ void TestSorting::destinationColumnSorts()
              QStringList({"reste", "doublon", "final", "TailleDifferente", "doublon", "final"}));
     QCOMPARE(model.index(3, 0).data(CatalogueModel::DestinationRole).toInt(), int(T));
 
-    // A new scan's rows have no forecast until one is set.
+    // A new scan's rows have no forecast until one is set: the column says
+    // it is coming.
     model.setRows({Row("a.kar", "x")});
-    QVERIFY(!model.index(0, 2).data().isValid());
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("…"));
     QVERIFY(!model.index(0, 0).data(CatalogueModel::DestinationRole).isValid());
     model.columnClick(Column::Destination);
     QCOMPARE(Texts(model, Column::FileName), QStringList({"a.kar"}));

@@ -159,6 +159,19 @@ double Contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Fusion's palette, or a dark one made from it.
+QPalette FusionPalette(bool dark)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion->standardPalette();
+    if (dark) {
+        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    }
+    return palette;
+}
+
 // Runs act on the next window that found() finds visible, from inside its
 // event loop, once it is active: keys sent before would reach the window
 // below, where Enter edits a row.
@@ -298,6 +311,14 @@ private slots:
     void noInputWhileBusy();
     void progressKeepsTheWindowAlive();
     void progressPaintsWhatTheTurnAskedFor();
+
+    // What each row's destination says before the run.
+    void destinationToolTips();
+    void destinationToolTipsOfAFolderThatTakesNothing();
+    void twoKindsOfStaying_data();
+    void twoKindsOfStaying();
+    void forecastInProgress();
+    void refusedNamesAreSaid();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -1281,12 +1302,7 @@ void TestWindows::destinationColours_data()
 void TestWindows::destinationColours()
 {
     QFETCH(bool, dark);
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = fusion->standardPalette();
-    if (dark) {
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
-    }
+    const QPalette palette = FusionPalette(dark);
     const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
     QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Final), palette).style(), Qt::NoBrush);
     QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Stayed), palette).style(), Qt::NoBrush);
@@ -1693,6 +1709,244 @@ void TestWindows::progressKeepsTheWindowAlive()
     sink.setPosition(0);
     QVERIFY(bar.maximum() > bar.minimum());
     QCOMPARE(bar.value(), 0);
+}
+
+namespace {
+
+// The delegate's look of a cell, as it paints it.
+class DelegateProbe : public DestinationDelegate
+{
+public:
+    using DestinationDelegate::DestinationDelegate;
+
+    QStyleOptionViewItem look(const QAbstractItemView *view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.palette = view->palette();
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+QStringList ToolTips(const QTableView *list)
+{
+    QStringList tips;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        tips << list->model()
+                    ->index(row, CatalogueModel::sectionOf(Column::Destination))
+                    .data(Qt::ToolTipRole)
+                    .toString();
+    return tips;
+}
+
+} // namespace
+
+void TestWindows::destinationToolTips()
+{
+    const std::string dir = m_dir->path();
+    const QByteArray hello = Song("Hello", "Adele", 400);
+    QVERIFY(WriteFile(dir, "01 hello.kar", hello));
+    QVERIFY(WriteFile(dir, "02 hello copie.kar", hello));
+    QVERIFY(WriteFile(dir, "03 hello long.kar", Song("Hello", "Adele", 900)));
+    QVERIFY(::mkdir((dir + "/final").c_str(), 0755) == 0);
+    const QByteArray queen = Song("Bohemian Rhapsody", "Queen", 300);
+    QVERIFY(WriteFile(dir + "/final", "Queen - Bohemian Rhapsody.kar", queen));
+    QVERIFY(WriteFile(dir, "04 queen.kar", queen));
+    QVERIFY(WriteFile(dir + "/final", "ABBA - SOS.kar", Song("SOS", "ABBA", 500)));
+    QVERIFY(WriteFile(dir, "05 sos.kar", Song("SOS", "ABBA", 300)));
+    QVERIFY(WriteFile(dir, "06 acdc.kar", Song("Highway to Hell", "ACDC")));
+    QVERIFY(WriteFile(dir, "07 song.kar", "MThd sans balise"));
+    QVERIFY(WriteFile(dir, "08 tab.kar", Song("Take\tFive", "Brubeck")));
+    QVERIFY(WriteFile(dir, "09 38.kar", Song("Hold On Loosely", ".38 Special")));
+    // A copy of a song in final whose old name doublon holds already.
+    const QByteArray sting = Song("Desert Rose", "Sting", 350);
+    QVERIFY(WriteFile(dir + "/final", "Sting - Desert Rose.kar", sting));
+    QVERIFY(WriteFile(dir, "10 sting.kar", sting));
+    QVERIFY(::mkdir((dir + "/doublon").c_str(), 0755) == 0);
+    QVERIFY(WriteFile(dir + "/doublon", "10 sting.kar", "plus ancien"));
+    // Blanks at the ends of a tag become part of the name.
+    QVERIFY(WriteFile(dir, "11 blancs.kar", Song("Yesterday ", " Beatles")));
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+
+    const QString marks = QStringLiteral("\n␣ : une espace au début ou à la fin du nom, qui en fera partie");
+    const QStringList expected{
+        "Ira dans final/Adele - Hello.kar",
+        "Ira dans doublon/02 hello copie.kar\n"
+        "le nom « Adele - Hello.kar » est pris par « 01 hello.kar », identique, qui passe avant",
+        "Ira dans TailleDifferente/03 hello long.kar\n"
+        "le nom « Adele - Hello.kar » est pris par « 01 hello.kar », qui passe avant",
+        "Ira dans doublon/04 queen.kar\n"
+        "le nom « Queen - Bohemian Rhapsody.kar » est déjà pris dans final par un fichier identique",
+        "Ira dans TailleDifferente/05 sos.kar\nle nom « ABBA - SOS.kar » est déjà pris dans final par un autre fichier",
+        "Ira dans final/ACDC - Highway to Hell.kar",
+        // A file without tags keeps its own name, ".kar" and all.
+        "Ira dans final/07 song.kar.kar",
+        "Ira dans TailleDifferente/08 tab.kar\nnom refusé : il contient une tabulation, un retour à la ligne ou un "
+        "autre caractère de contrôle",
+        "Ira dans TailleDifferente/09 38.kar\nnom refusé : il commence par « . », ce qui cacherait le fichier",
+        "Restera dans le répertoire\nle nom « Sting - Desert Rose.kar » est déjà pris dans final par un fichier "
+        "identique, et doublon/10 sting.kar existe déjà",
+        "Ira dans final/␣Beatles - Yesterday␣.kar" + marks,
+    };
+    QCOMPARE(ToolTips(program.list()), expected);
+
+    // Outside the selection: said so, whatever the file would do otherwise.
+    program.clickRow(0);
+    program.clickRow(5, Qt::ControlModifier);
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    const QStringList tips = ToolTips(program.list());
+    QCOMPARE(tips.value(0), expected.value(0));
+    QCOMPARE(tips.value(5), expected.value(5));
+    QCOMPARE(tips.value(1), QStringLiteral("Restera dans le répertoire\nhors de la sélection"));
+    QCOMPARE(tips.value(9), QStringLiteral("Restera dans le répertoire\nhors de la sélection"));
+
+    // A slash, a blank name and a name that is too long, made by edits.
+    program.list()->clearSelection();
+    program.chooseMode("Commence par");
+    program.type("lblDebut", "ACDC");
+    program.type("lblFini", "AC/DC");
+    program.click("btnRemplace");
+    program.clickRow(4);
+    program.chooseMode("Efface");
+    program.type("lblDebut", "ABBA - SOS");
+    program.click("btnRemplace");
+    program.clickRow(6);
+    program.chooseMode("Exact");
+    program.type("lblDebut", "07");
+    program.type("lblFini", QString(260, u'x'));
+    program.click("btnRemplace");
+    program.list()->clearSelection();
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QCOMPARE(ToolTips(program.list()).value(5),
+             QStringLiteral("Ira dans TailleDifferente/06 acdc.kar\nnom refusé : il contient « / »"));
+    QCOMPARE(ToolTips(program.list()).value(4),
+             QStringLiteral("Ira dans TailleDifferente/05 sos.kar\n"
+                            "nom refusé : il est vide"));
+    QCOMPARE(ToolTips(program.list()).value(6),
+             QStringLiteral("Ira dans TailleDifferente/07 song.kar\n"
+                            "nom refusé : il est trop long (plus de 255 octets)"));
+}
+
+void TestWindows::destinationToolTipsOfAFolderThatTakesNothing()
+{
+    // "final" is a file: no file can go there, and the tool tip says why.
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "a.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "final", "pas un dossier"));
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QCOMPARE(ToolTips(program.list()),
+             QStringList{"Restera dans le répertoire\n« final » ne peut recevoir aucun fichier : ce n'est pas un "
+                         "répertoire"});
+}
+
+void TestWindows::twoKindsOfStaying_data()
+{
+    destinationColours_data();
+}
+
+void TestWindows::twoKindsOfStaying()
+{
+    QFETCH(bool, dark);
+    // b.kar stays for a problem (its old name is taken in doublon), c.kar
+    // because it is not selected.
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "a.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "b.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "c.kar", Song("SOS", "ABBA")));
+    QCOMPARE(::mkdir((dir + "/doublon").c_str(), 0755), 0);
+    QVERIFY(WriteFile(dir + "/doublon", "b.kar", "plus ancien"));
+    Program program;
+    QTableView *list = program.list();
+    const QPalette palette = FusionPalette(dark);
+    list->setPalette(palette);
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    program.clickRow(0);
+    program.clickRow(1, Qt::ControlModifier);
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QCOMPARE(program.destinations(), QStringList({"final", "reste", "reste"}));
+
+    DelegateProbe probe;
+    const int destination = CatalogueModel::sectionOf(Column::Destination);
+    const QStyleOptionViewItem problem = probe.look(list, list->model()->index(1, destination));
+    const QStyleOptionViewItem outside = probe.look(list, list->model()->index(2, destination));
+    // Outside the selection: greyed, no tint. For a problem: tinted, bold
+    // italics, in the palette's own text colour.
+    QCOMPARE(outside.backgroundBrush.style(), Qt::NoBrush);
+    QCOMPARE(outside.palette.color(QPalette::Text), palette.color(QPalette::PlaceholderText));
+    QVERIFY(!outside.font.bold());
+    QCOMPARE(problem.backgroundBrush, DestinationDelegate::rowBackground(int(Destination::Stayed), palette, true));
+    QVERIFY(problem.font.bold() && problem.font.italic());
+    QCOMPARE(problem.palette.color(QPalette::Text), palette.color(QPalette::Text));
+    // Seen at a glance, the text easy to read over it, unlike the clashes'.
+    const QColor tint = problem.backgroundBrush.color();
+    QVERIFY2(Contrast(tint, palette.color(QPalette::Base)) >= 1.15, qPrintable(tint.name()));
+    QVERIFY2(Contrast(tint, palette.color(QPalette::Text)) >= 4.5, qPrintable(tint.name()));
+    for (const Destination clash : {Destination::Doublon, Destination::TailleDifferente})
+        QVERIFY(tint != DestinationDelegate::rowBackground(int(clash), palette).color());
+}
+
+void TestWindows::forecastInProgress()
+{
+    const std::string dir = m_dir->path();
+    writeClashes(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QTableView *list = program.list();
+    QHeaderView *header = list->horizontalHeader();
+    // Until the forecast is known, the column says it is coming.
+    QVERIFY(program.frmMain.isForecasting());
+    QCOMPARE(program.destinations(), QStringList(7, QStringLiteral("…")));
+    QVERIFY(list->model()->index(0, 2).data(CatalogueModel::DestinationRole).isNull());
+    const QList<int> widths{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)};
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QVERIFY(!program.destinations().contains(QStringLiteral("…")));
+    // The columns keep their widths when it arrives.
+    QCOMPARE((QList<int>{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)}), widths);
+    QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
+}
+
+void TestWindows::refusedNamesAreSaid()
+{
+    // A slash brought in by an edit: the file goes to TailleDifferente, as
+    // it always has, and the run says why.
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "acdc.kar", Song("High Voltage", "ACDC")));
+    QVERIFY(WriteFile(dir, "sos.kar", Song("SOS", "ABBA")));
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    program.chooseMode("Commence par");
+    program.type("lblDebut", "ACDC");
+    program.type("lblFini", "AC/DC");
+    program.click("btnRemplace");
+
+    QString title, text;
+    OnModal([&](QWidget *confirmation) {
+        qobject_cast<QMessageBox *>(confirmation)->button(QMessageBox::Ok)->click();
+        OnModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    program.click("btnRenomage");
+    QCOMPARE(title, QStringLiteral("Renommage incomplet"));
+    QCOMPARE(text,
+             QStringLiteral("1 fichier(s) dans final, 0 dans doublon, 1 dans TailleDifferente, "
+                            "0 resté(s) dans le répertoire.\n\n"
+                            "1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »"));
+    QCOMPARE(ReadFile(dir + "/TailleDifferente", "acdc.kar"), Song("High Voltage", "ACDC"));
 }
 
 QTEST_MAIN(TestWindows)

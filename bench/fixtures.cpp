@@ -3,6 +3,7 @@
 
 #include "bench/fixtures.h"
 
+#include "core/cleanuprules.h"
 #include "tests/common/karfixture.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -147,19 +149,47 @@ void WriteSongs(const std::string &folder, const std::vector<SongName> &songs, b
     }
 }
 
-std::string Collection(int count, SongSize size)
+namespace {
+
+// The folder, written by write the first time only.
+template<typename Write>
+std::string MadeOnce(const std::string &folder, Write &&write)
 {
-    const std::string folder =
-        BenchDir() + (size == SongSize::Full ? "/collection-" : "/small-collection-") + std::to_string(count) + "/";
     // Hidden and without ".kar": the scan never lists the marker.
     const std::string done = folder + ".complete";
     if (::access(done.c_str(), F_OK) == 0)
         return folder;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    unsigned seed = 0;
-    for (const SongName &song : MakeSongNames(count))
-        WriteFile(folder, song.FileName, KaraokeFileBytes(song, seed++, size));
+    write();
     WriteFile(folder, ".complete", {});
     return folder;
+}
+
+} // namespace
+
+std::string Collection(int count, SongSize size)
+{
+    const std::string folder =
+        BenchDir() + (size == SongSize::Full ? "/collection-" : "/small-collection-") + std::to_string(count) + "/";
+    return MadeOnce(folder, [&] {
+        unsigned seed = 0;
+        for (const SongName &song : MakeSongNames(count))
+            WriteFile(folder, song.FileName, KaraokeFileBytes(song, seed++, size));
+    });
+}
+
+std::string MessyCollection(int count)
+{
+    const std::string folder = BenchDir() + "/messy-collection-" + std::to_string(count) + "/";
+    return MadeOnce(folder, [&] {
+        const std::span<const CleanupRule> rules = CleanupRules();
+        for (int i = 0; i < count; ++i) {
+            const RuleExample &example = rules[std::size_t(i) % rules.size()].Example;
+            QString name = QString::fromUtf16(example.FileName.data(), qsizetype(example.FileName.size()));
+            name.insert(name.size() - 4, QStringLiteral("[%1]").arg(i));
+            WriteFile(folder, name.toStdString(),
+                      KarFixture::MessyKar(QString::fromUtf16(example.Texts.data(), qsizetype(example.Texts.size()))));
+        }
+    });
 }

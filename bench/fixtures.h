@@ -37,6 +37,11 @@ QByteArray KaraokeFileBytes(const SongName &song, unsigned seed, SongSize size =
 // made on first use: "collection-N", or "small-collection-N" for small files.
 std::string Collection(int count, SongSize size = SongSize::Full);
 
+// A folder of count files shaped as the clean-up's rule examples, in turn
+// (credits, fillers, tags in capitals, no "@T" at all…), each name made
+// unique by a number in brackets; made on first use.
+std::string MessyCollection(int count);
+
 // Writes the songs' files into folder (which must exist); small files when
 // small is set. Throws on a failed write.
 void WriteSongs(const std::string &folder, const std::vector<SongName> &songs, bool small);

@@ -33,6 +33,30 @@ long long FloorScan(const std::string &folder)
     return total;
 }
 
+long long FloorReadAndName(const std::string &folder, const std::vector<std::string> &rawNames, std::size_t readSize,
+                           std::vector<QString> &names)
+{
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return -1;
+    std::vector<char> buffer(readSize);
+    long long total = 0;
+    names.resize(rawNames.size());
+    for (std::size_t i = 0; i < rawNames.size(); ++i) {
+        const int fd = ::openat(dirFd, rawNames[i].c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        total += got;
+        names[i] = QString::fromLatin1(buffer.data(), qsizetype(std::min<ssize_t>(got, 40)));
+    }
+    ::close(dirFd);
+    return total;
+}
+
 void FloorSort(std::vector<std::string> &texts)
 {
     std::sort(texts.begin(), texts.end(),

@@ -15,6 +15,11 @@
 // Returns the bytes read, so that nothing is optimized away.
 long long FloorScan(const std::string &folder);
 
+// For each name: open, one read of up to readSize bytes, close, and one name
+// made of the first bytes read, stored in names[i]. Returns the bytes read.
+long long FloorReadAndName(const std::string &folder, const std::vector<std::string> &rawNames, std::size_t readSize,
+                           std::vector<QString> &names);
+
 // std::sort with plain strcmp.
 void FloorSort(std::vector<std::string> &texts);
 

@@ -6,7 +6,7 @@
 #include "core/cleanuprules.h"
 #include "core/folders.h"
 #include "core/progress.h"
-#include "core/targetrows.h"
+#include "core/reading/parallelreading.h"
 #include "core/text.h"
 #include "core/uniquefd.h"
 
@@ -14,13 +14,19 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <numeric>
 
 namespace {
+
+// Below this many files one thread is as fast as it gets.
+constexpr std::size_t ParallelCleanup = 64;
 
 // The words of the table's lists, made once.
 struct Lists
 {
     std::vector<QString> placeholders;
+    std::vector<QString> instruments;
     std::vector<QString> smallWords;
     std::vector<QString> capitals;
     // What each character of the Portable rules becomes.
@@ -30,6 +36,7 @@ struct Lists
     {
         for (const CleanupRule &rule : CleanupRules()) {
             std::vector<QString> *list = rule.Kind == RuleKind::Placeholder ? &placeholders
+                : rule.Kind == RuleKind::Instrument                         ? &instruments
                 : rule.Kind == RuleKind::SmallWords                         ? &smallWords
                 : rule.Kind == RuleKind::Capitals                           ? &capitals
                                                                             : nullptr;
@@ -123,6 +130,8 @@ constexpr std::array<std::u16string_view, 12> Months = {u"jan", u"feb", u"mar", 
 // "29/01/2000", "1.2.99", "Dec 2008", "3 March 1999".
 bool IsDate(QStringView lower)
 {
+    if (!std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
     const QList<QStringView> numbers = lower.split(u'/');
     const QList<QStringView> dotted = lower.split(u'.');
     const QList<QStringView> dashed = lower.split(u'-');
@@ -143,6 +152,8 @@ bool IsDate(QStringView lower)
 
 bool IsAddress(QStringView lower)
 {
+    if (!lower.contains(u'.'))
+        return false;
     if (lower.contains(u"http:") || lower.contains(u"https:") || lower.contains(u"www."))
         return true;
     // An e-mail address: a word holding "@" then a dot.
@@ -158,19 +169,28 @@ bool IsAddress(QStringView lower)
 }
 
 // Every word a placeholder or an instrument, numbers aside.
-bool IsPlaceholder(QStringView lower)
+// Every word a placeholder or an instrument. Numbers go with instruments
+// ("Piano 2", "Track 1"); beside a placeholder they make a title ("Song 2"),
+// except in a file's name, where "song 12" is a list's numbering.
+bool IsPlaceholder(QStringView lower, bool numbersAnywhere = false)
 {
     bool word = false;
+    bool number = false;
+    bool instrument = false;
     for (QStringView part : lower.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype size = part.size();
         while (!part.isEmpty() && (part.back().isDigit() || part.back() == u'#' || part.back() == u'.'))
             part.chop(1);
+        number = number || part.size() < size;
         if (part.isEmpty())
             continue;
-        if (!Contains(WordLists().placeholders, part))
+        const bool isInstrument = Contains(WordLists().instruments, part);
+        if (!isInstrument && !Contains(WordLists().placeholders, part))
             return false;
+        instrument = instrument || isInstrument;
         word = true;
     }
-    return word;
+    return word && (!number || instrument || numbersAnywhere);
 }
 
 bool HasLetter(QStringView text)
@@ -250,7 +270,10 @@ bool IsRoman(QStringView upper)
 QString Key(const QString &text)
 {
     QString key;
-    for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
+    key.reserve(text.size());
+    // Most texts are plain ASCII, which has no accents to take apart.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    for (QChar c : ascii ? text : text.normalized(QString::NormalizationForm_KD)) {
         if (c.isLetterOrNumber())
             key.append(c.toCaseFolded());
     }
@@ -263,7 +286,8 @@ bool Same(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return Key(a) == Key(b) && !Key(a).isEmpty();
+    const QString key = Key(a);
+    return !key.isEmpty() && key == Key(b);
 }
 
 bool SingleCase(const QString &text)
@@ -354,18 +378,28 @@ Piece Classify(const SongText &songText, std::size_t index)
         return drop(TextRole::Address);
     for (const CleanupRule &rule : CleanupRules()) {
         const QStringView pattern = PatternOf(rule);
-        if ((rule.Kind == RuleKind::Maker && lower.contains(pattern))
-            || (rule.Kind == RuleKind::Credit && (lower.startsWith(pattern) || bare.startsWith(pattern))))
-            return drop(rule.Kind == RuleKind::Maker ? TextRole::Maker : TextRole::Credit);
+        if (rule.Kind == RuleKind::Maker && lower.contains(pattern))
+            return drop(TextRole::Maker);
+        // The first letter tells most credits apart at once.
+        if (rule.Kind == RuleKind::Credit && !bare.isEmpty()
+            && (pattern.front() == lower.front() || pattern.front() == bare.front())
+            && (lower.startsWith(pattern) || bare.startsWith(pattern)))
+            return drop(TextRole::Credit);
     }
-    if (text.contains(u" / "))
-        return drop(TextRole::Credit);
+    // Songwriters are named with initials: "J. Pike / L. Moss".
+    if (const qsizetype slash = text.indexOf(u" / "); slash > 0) {
+        const bool initials = std::any_of(text.begin() + 1, text.end(), [&](const QChar &c) {
+            return c == u'.' && (&c)[-1].isUpper() && ((&c) - 1 == text.begin() || !(&c)[-2].isLetter());
+        });
+        if (initials)
+            return drop(TextRole::Credit);
+    }
     if (path) {
         QString name = text;
         name.replace(u'\\', u'/');
         piece.text = NameText(name.mid(name.lastIndexOf(u'/') + 1));
         piece.fromPath = true;
-        piece.kind = IsPlaceholder(piece.text.toLower()) || piece.text.isEmpty() ? Kind::Dropped : Kind::Song;
+        piece.kind = IsPlaceholder(piece.text.toLower(), true) || piece.text.isEmpty() ? Kind::Dropped : Kind::Song;
         return piece;
     }
     if (IsPlaceholder(lower))
@@ -383,6 +417,22 @@ Piece Classify(const SongText &songText, std::size_t index)
         }
     }
     text = DropTrailingCodes(text);
+    // "Night Drive (Originally by Tom Reyes)": a performer's filler in
+    // brackets after the title.
+    if (const qsizetype open = text.lastIndexOf(u'('); open > 0 && text.endsWith(u')')) {
+        const QString inside = text.mid(open + 1, text.size() - open - 2);
+        const QString insideLower = inside.toLower();
+        for (const CleanupRule &rule : CleanupRules()) {
+            const QStringView pattern = PatternOf(rule);
+            if (rule.Kind == RuleKind::PerformerFiller && pattern.size() > 4 && insideLower.startsWith(pattern)) {
+                piece.left = TrimJunk(QStringView(text).first(open));
+                piece.right = TrimJunk(QStringView(inside).mid(pattern.size()));
+                piece.text = text;
+                piece.kind = piece.left.isEmpty() || piece.right.isEmpty() ? Kind::Song : Kind::Both;
+                return piece;
+            }
+        }
+    }
     for (const CleanupRule &rule : CleanupRules()) {
         if (rule.Kind != RuleKind::Separator)
             continue;
@@ -416,12 +466,32 @@ NameParts ReadEntryName(const QString &entryName)
 {
     QString name = NameText(entryName);
     NameParts parts;
-    if (!HasLetter(name) || IsPlaceholder(name.toLower()))
+    // "k1056", "track01": a catalogue's numbering, not a song.
+    const bool code =
+        !name.contains(u' ') && std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+    if (!HasLetter(name) || code || IsPlaceholder(name.toLower(), true))
         return parts;
-    const qsizetype dash = name.indexOf(u" - ");
+    // "01 - ", "07. ": the place in an album or a list.
+    qsizetype number = 0;
+    while (number < name.size() && number < 3 && name[number].isDigit())
+        ++number;
+    if (number > 0 && name.size() > number + 3 && QStringView(name).mid(number).startsWith(u" - "))
+        name.remove(0, number + 3);
+    else if (number > 0 && QStringView(name).mid(number).startsWith(u". "))
+        name.remove(0, number + 2);
+    qsizetype dash = name.indexOf(u" - ");
+    qsizetype width = 3;
+    // "TOM REYES-NIGHT DRIVE": a dash between two names of several words.
+    if (dash < 0 && name.count(u'-') == 1) {
+        dash = name.indexOf(u'-');
+        width = 1;
+        if (!QStringView(name).first(dash).trimmed().contains(u' ')
+            || !QStringView(name).mid(dash + 1).trimmed().contains(u' '))
+            dash = -1;
+    }
     if (dash > 0) {
         parts.performer = TrimJunk(QStringView(name).first(dash));
-        parts.title = TrimJunk(QStringView(name).mid(dash + 3));
+        parts.title = TrimJunk(QStringView(name).mid(dash + width));
     } else {
         parts.title = name;
     }
@@ -505,7 +575,10 @@ QString PortableName(const QString &name)
     return out;
 }
 
-SongReading ReadSong(const SongTexts &texts, const QString &entryName)
+namespace {
+
+// The clean-up; each text's role and the lyrics only when described.
+SongReading Reading(const SongTexts &texts, const QString &entryName, bool describe)
 {
     SongReading reading;
     std::vector<Piece> pieces;
@@ -625,6 +698,8 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
         performer.clear();
 
     for (const Piece &piece : pieces) {
+        if (!describe)
+            break;
         TextRole role = piece.kind == Kind::Dropped ? piece.dropped
             : piece.kind == Kind::Year              ? TextRole::Date
                                                     : TextRole::Other;
@@ -637,14 +712,22 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
         reading.Texts.push_back(
             {texts.Texts[piece.index].Source, DecodeWindows1252(texts.Texts[piece.index].Bytes).trimmed(), role});
     }
-    reading.Lyrics = CollapseBlanks(DecodeWindows1252(texts.Lyrics));
+    if (describe)
+        reading.Lyrics = CollapseBlanks(DecodeWindows1252(texts.Lyrics));
 
     if (!sure || title.isEmpty())
         return reading;
-    title = PortableName(TitleCase(CollapseBlanks(title)));
+    title = CollapseBlanks(title);
+    const bool titleInCapitals = title == title.toUpper();
+    title = PortableName(TitleCase(title));
     performer = CollapseBlanks(performer);
-    // A band's name in a few capitals is written that way.
-    const bool shortCapitals = performer.size() <= 4 && !performer.contains(u' ') && performer == performer.toUpper();
+    // A band's name of a few capitals is written that way when the file
+    // writes its title otherwise, or when it holds no vowel ("TLX"); in a
+    // file all in capitals, "CHER" is Cher.
+    const bool noVowel =
+        std::none_of(performer.begin(), performer.end(), [](QChar c) { return QStringView(u"AEIOUY").contains(c); });
+    const bool shortCapitals = performer.size() <= 4 && !performer.contains(u' ') && performer == performer.toUpper()
+        && (!titleInCapitals || noVowel);
     performer = PortableName(shortCapitals ? performer : TitleCase(performer));
     if (title.isEmpty())
         return reading;
@@ -652,9 +735,16 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
     return reading;
 }
 
+} // namespace
+
+SongReading ReadSong(const SongTexts &texts, const QString &entryName)
+{
+    return Reading(texts, entryName, true);
+}
+
 std::optional<QString> CleanFinalName(const SongTexts &texts, const QString &entryName)
 {
-    return ReadSong(texts, entryName).Name;
+    return Reading(texts, entryName, false).Name;
 }
 
 QString TextRoleName(TextRole role)
@@ -690,22 +780,57 @@ int CleanFinalNames(std::vector<FileRow> &rows, const std::vector<int> &selected
                     ProgressSink *progress, std::vector<std::pair<int, QString>> *previous)
 {
     const UniqueFd dirFd = OpenWorkDir(workDir);
+    std::vector<int> targets;
+    if (selectedRows.empty()) {
+        targets.resize(rows.size());
+        std::iota(targets.begin(), targets.end(), 0);
+    } else {
+        std::copy_if(selectedRows.begin(), selectedRows.end(), std::back_inserter(targets),
+                     [&](int row) { return row >= 0 && std::size_t(row) < rows.size(); });
+    }
+    if (progress)
+        progress->setMaximum(int(targets.size()));
+    // A file gone or unreadable since the scan says nothing: its row is
+    // left as it is.
+    std::vector<std::optional<QString>> names(dirFd ? targets.size() : 0);
+    auto cleanChunk = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const FileRow &row = rows[std::size_t(targets[i])];
+            const SongTexts texts = ReadSongTexts(dirFd.get(), row.RawName.c_str());
+            if (texts.Read)
+                names[i] = CleanFinalName(texts, DisplayName(row.RawName));
+        }
+    };
     int cleaned = 0;
-    if (dirFd) {
-        ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
-            FileRow &fileRow = rows[std::size_t(row)];
-            // A file gone or unreadable since the scan says nothing: its
-            // row is left as it is.
-            const SongTexts texts = ReadSongTexts(dirFd.get(), fileRow.RawName.c_str());
-            const std::optional<QString> name =
-                texts.Read ? CleanFinalName(texts, DisplayName(fileRow.RawName)) : std::nullopt;
-            if (!name || *name == fileRow.FinalName)
-                return;
+    std::size_t applied = 0;
+    // On the calling thread, in the rows' order.
+    auto apply = [&](std::size_t end) {
+        for (; applied < end; ++applied) {
+            if (progress)
+                progress->setPosition(int(applied + 1));
+            std::optional<QString> name = std::move(names[applied]);
+            FileRow &row = rows[std::size_t(targets[applied])];
+            if (!name || *name == row.FinalName)
+                continue;
             if (previous)
-                previous->emplace_back(row, fileRow.FinalName);
-            fileRow.FinalName = *name;
+                previous->emplace_back(targets[applied], row.FinalName);
+            row.FinalName = std::move(*name);
             ++cleaned;
-        });
+        }
+    };
+    // Each file is read and cleaned apart from the others: several threads
+    // do it, the names are written here.
+    if (names.size() < ParallelCleanup) {
+        cleanChunk(0, names.size());
+        apply(names.size());
+    } else {
+        ReadInParallel(
+            names.size(), 0, false, [&](std::size_t begin, std::size_t end, BatchReader *) { cleanChunk(begin, end); },
+            apply,
+            [&] {
+                if (progress)
+                    progress->stillWorking();
+            });
     }
     if (progress)
         progress->setPosition(0);

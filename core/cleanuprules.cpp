@@ -44,6 +44,12 @@ constexpr std::array Rules = {
     CleanupRule{K::Credit, u"(c)", u"", {u"@TPaper Boats | @T(c) 1999 Some Music", u"a.kar", u"(c) 1999 Some Music - Paper Boats", u"Paper Boats"}},
     CleanupRule{K::Credit, u"\u00a9", u"", {u"@TPaper Boats | @T\u00a9 1999 Some Music", u"a.kar", u"\u00a9 1999 Some Music - Paper Boats", u"Paper Boats"}},
     CleanupRule{K::Credit, u"all rights reserved", u"", {u"@TPaper Boats | @TAll rights reserved", u"a.kar", u"All rights reserved - Paper Boats", u"Paper Boats"}},
+    CleanupRule{K::Credit, u"sequence:", u"", {u"@TSequence: R. Okafor | @TPaper Boats | @TAna Ruiz", u"a.kar", u"Paper Boats - Sequence R. Okafor", u"Ana Ruiz - Paper Boats"}},
+    CleanupRule{K::Credit, u"seq:", u"", {u"@TPaper Boats | @TSeq: R. Okafor", u"a.kar", u"Seq R. Okafor - Paper Boats", u"Paper Boats"}},
+    CleanupRule{K::Credit, u"lyrics:", u"", {u"@TPaper Boats | @TLyrics: P. Sand", u"a.kar", u"Lyrics P. Sand - Paper Boats", u"Paper Boats"}},
+    CleanupRule{K::Credit, u"music:", u"", {u"@TPaper Boats | @TMusic: J. Pike", u"a.kar", u"Music J. Pike - Paper Boats", u"Paper Boats"}},
+    CleanupRule{K::Credit, u"words:", u"", {u"@TPaper Boats | @TWords: J. Pike", u"a.kar", u"Words J. Pike - Paper Boats", u"Paper Boats"}},
+    CleanupRule{K::Credit, u"karaoke:", u"", {u"@TPaper Boats | @TKaraoke: T. Binns", u"a.kar", u"Karaoke T. Binns - Paper Boats", u"Paper Boats"}},
     CleanupRule{K::Credit, u"thanks to", u"", {u"@TPaper Boats | @TThanks to M. Poe", u"a.kar", u"Thanks to M. Poe - Paper Boats", u"Paper Boats"}},
     CleanupRule{K::Credit, u"for personal use", u"", {u"@TPaper Boats | @TFor personal use only", u"a.kar", u"For personal use only - Paper Boats", u"Paper Boats"}},
 
@@ -61,9 +67,10 @@ constexpr std::array Rules = {
     CleanupRule{K::Maker, u"cakewalk", u"", {u"track:Cakewalk Sequence | track:PAPER BOATS", u"paper boats.kar", u"paper boats.kar", u"Paper Boats"}},
 
     // Placeholders and instruments: every word of the text is one of these.
-    CleanupRule{K::Placeholder, u"song title artist author performer singer untitled unknown no new name song words lyrics melody melodia karaoke kar midi track tempo sequence file",
+    CleanupRule{K::Placeholder, u"song title artist author performer singer untitled unknown no new name words lyrics melody melodia karaoke kar midi sequence file",
                 u"", {u"@Tsong title | @Tartist", u"Paper Boats.kar", u"artist - song title", u"Paper Boats"}},
-    CleanupRule{K::Placeholder, u"piano bass drums drum kit guitar strings organ sax brass vocal vocals voice voz percussion synth pad flute trumpet violin choir chords lead acoustic electric grand ch chan channel batteria basso chitarra bajo bateria",
+    CleanupRule{K::Placeholder, u"song", u"", {u"@TSong 2 | @TThe Lanterns", u"a.kar", u"The Lanterns - Song 2", u"The Lanterns - Song 2"}},
+    CleanupRule{K::Instrument, u"track tempo piano bass drums drum kit guitar strings organ sax brass vocal vocals voice voz percussion synth pad flute trumpet violin choir chords lead acoustic electric grand ch chan channel batteria basso chitarra bajo bateria",
                 u"", {u"track:Piano | track:PAPER BOATS | track:ANA RUIZ | track:Drums 2", u"paper boats.kar", u"paper boats.kar", u"Ana Ruiz - Paper Boats"}},
 
     // Fillers: a label before the title or the performer.
@@ -86,6 +93,7 @@ constexpr std::array Rules = {
     CleanupRule{K::PerformerFiller, u"interpr\u00e8te:", u"", {u"@TPaper Boats | @TInterpr\u00e8te: Ana Ruiz", u"a.kar", u"Interpr\u00e8te Ana Ruiz - Paper Boats", u"Ana Ruiz - Paper Boats"}},
     CleanupRule{K::PerformerFiller, u"artista:", u"", {u"@TBarcos de Papel | @TArtista: Ana Ruiz", u"a.kar", u"Artista Ana Ruiz - Barcos de Papel", u"Ana Ruiz - Barcos de Papel"}},
     CleanupRule{K::PerformerFiller, u"in the style of", u"", {u"@TPaper Boats | @Tin the style of Ana Ruiz", u"a.kar", u"in the style of Ana Ruiz - Paper Boats", u"Ana Ruiz - Paper Boats"}},
+    CleanupRule{K::PerformerFiller, u"originally by", u"", {u"@TNight Drive (Originally by Tom Reyes)", u"a.kar", u"Non d\u00e9fnini - Night Drive (Originally by Tom Reyes)", u"Tom Reyes - Night Drive"}},
     CleanupRule{K::PerformerFiller, u"as made famous by", u"", {u"@TPaper Boats | @TAs made famous by Ana Ruiz", u"a.kar", u"As made famous by Ana Ruiz - Paper Boats", u"Ana Ruiz - Paper Boats"}},
 
     // Separators: one text holding both, the title first.
@@ -93,6 +101,7 @@ constexpr std::array Rules = {
     CleanupRule{K::Separator, u" \u2013 ", u"", {u"@TMidnight Train \u2013 The Lanterns", u"a.kar", u"Non d\u00e9fnini - Midnight Train \u2013 The Lanterns", u"The Lanterns - Midnight Train"}},
     CleanupRule{K::Separator, u"**", u"", {u"@TMidnight Train**The Lanterns", u"a.kar", u"Non d\u00e9fnini - Midnight TrainThe Lanterns", u"The Lanterns - Midnight Train"}},
     CleanupRule{K::Separator, u".  ", u"", {u"@TMidnight Train.  The Lanterns.", u"a.kar", u"Non d\u00e9fnini - Midnight Train.  The Lanterns.", u"The Lanterns - Midnight Train"}},
+    CleanupRule{K::Separator, u" / ", u"", {u"@TNight Drive / Tom Reyes", u"a.kar", u"Non d\u00e9fnini - Night Drive  Tom Reyes", u"Tom Reyes - Night Drive"}},
     CleanupRule{K::Separator, u" by ", u"", {u"@TMidnight Train by The Lanterns", u"a.kar", u"Non d\u00e9fnini - Midnight Train by The Lanterns", u"The Lanterns - Midnight Train"}},
 
     // Portable names.
@@ -117,8 +126,12 @@ constexpr std::array Rules = {
     // The rules of the code.
     CleanupRule{K::Behaviour, u"", u"a text in capitals or in lower case is written in title case; after an apostrophe the letters stay small",
                 {u"@TDON'T STOP THE TRAIN | @Tthe lanterns", u"a.kar", u"the lanterns - DON'T STOP THE TRAIN", u"The Lanterns - Don't Stop the Train"}},
-    CleanupRule{K::Behaviour, u"", u"a performer of one word of at most four capitals keeps them",
+    CleanupRule{K::Behaviour, u"", u"a performer of one word of at most four capitals keeps them when the title is not in capitals, or when it has no vowel",
                 {u"@TMIDNIGHT TRAIN | @TTLX", u"a.kar", u"TLX - MIDNIGHT TRAIN", u"TLX - Midnight Train"}},
+    CleanupRule{K::Behaviour, u"", u"in a file all in capitals, a short performer with vowels is a name",
+                {u"@TMIDNIGHT TRAIN | @TMIRA", u"a.kar", u"MIRA - MIDNIGHT TRAIN", u"Mira - Midnight Train"}},
+    CleanupRule{K::Behaviour, u"", u"a short performer in capitals beside a title in mixed case keeps them",
+                {u"@TMidnight Train | @TMIRA", u"a.kar", u"MIRA - Midnight Train", u"MIRA - Midnight Train"}},
     CleanupRule{K::Behaviour, u"", u"Roman numerals stay in capitals",
                 {u"@Tpart iii | @Tthe lanterns", u"a.kar", u"the lanterns - part iii", u"The Lanterns - Part III"}},
     CleanupRule{K::Behaviour, u"", u"a text in mixed case is kept as it is",
@@ -161,12 +174,18 @@ constexpr std::array Rules = {
                 {u"", u"Midnight Train(1988)[1].kar", u"Midnight Train(1988)[1].kar", u"Midnight Train"}},
     CleanupRule{K::Behaviour, u"", u"without any text, the file's name: a copy number after a word dropped",
                 {u"", u"midnight train2.kar", u"midnight train2.kar", u"Midnight Train"}},
+    CleanupRule{K::Behaviour, u"", u"without any text, the file's name: a number in a list before it dropped",
+                {u"", u"01 - Tom Reyes - Night Drive.kar", u"01 - Tom Reyes - Night Drive.kar", u"Tom Reyes - Night Drive"}},
+    CleanupRule{K::Behaviour, u"", u"without any text, the file's name: a dash without blanks between names of several words",
+                {u"", u"TOM REYES-NIGHT DRIVE.kar", u"TOM REYES-NIGHT DRIVE.kar", u"Tom Reyes - Night Drive"}},
     CleanupRule{K::Behaviour, u"", u"without any text, the file's name: \"_\" is a blank",
                 {u"", u"Midnight_train.kar", u"Midnight_train.kar", u"Midnight train"}},
     CleanupRule{K::Behaviour, u"", u"never worse: the tags and the file's name name two songs",
                 {u"@TPaper Boats | @TAna Ruiz", u"The Lanterns - Midnight Train.kar", u"Ana Ruiz - Paper Boats", u"Ana Ruiz - Paper Boats"}},
     CleanupRule{K::Behaviour, u"", u"never worse: no title anywhere",
                 {u"@TKaraoked by J. Doe", u"track01.kar", u"Non d\u00e9fnini - Karaoked by J. Doe", u"Non d\u00e9fnini - Karaoked by J. Doe"}},
+    CleanupRule{K::Behaviour, u"", u"never worse: a file's name of one word with digits is a catalogue's numbering",
+                {u"@TKaraoked by J. Doe", u"k1056.kar", u"Non d\u00e9fnini - Karaoked by J. Doe", u"Non d\u00e9fnini - Karaoked by J. Doe"}},
     CleanupRule{K::Behaviour, u"", u"never worse: track names nothing else confirms",
                 {u"track:MIDNIGHT TRAIN | track:THE LANTERNS", u"kar0042.kar", u"kar0042.kar", u"kar0042.kar"}},
 };

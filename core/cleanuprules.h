@@ -16,9 +16,12 @@ enum class RuleKind {
     // The text holds the pattern: the name of the program or site that made
     // the file, dropped.
     Maker,
-    // The whole text is the pattern, maybe followed by a number: a
-    // placeholder or an instrument, never a title or a performer.
+    // Every word of the text is one of the pattern's words or of the
+    // instruments': a placeholder, never a title or a performer.
     Placeholder,
+    // The same for an instrument or a track, maybe numbered ("Piano 2",
+    // "Track 1"); a number beside placeholders alone makes a title ("Song 2").
+    Instrument,
     // The text starts with the pattern: what follows is the title.
     TitleFiller,
     // The text starts with the pattern (in this exact case): what follows is

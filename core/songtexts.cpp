@@ -48,6 +48,8 @@ public:
             if (!number(delta))
                 return;
             tick += delta;
+            if (m_p >= m_end)
+                return;
             unsigned char status = *m_p;
             if (status >= 0x80)
                 ++m_p;

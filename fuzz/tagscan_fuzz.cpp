@@ -4,7 +4,10 @@
 // Arbitrary heads through the tag scan, and the names they lead to. A head
 // is never more than one read of HeadBufferSize bytes; whatever it holds, the
 // scan stays inside it and the name it gives is one name inside "final".
+// The same bytes as a whole file through "Nettoyer": its MIDI walk stays
+// inside them, and a cleaned name is a portable one.
 
+#include "core/cleanup.h"
 #include "core/rename.h"
 #include "core/text.h"
 #include "core/titletags.h"
@@ -76,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString proposed = ProposeFinalName(tags.First, tags.Second, DisplayName(rawName));
     Require(!proposed.isEmpty(), "no name proposed");
     CheckFinalFileName(proposed);
+
+    if (const std::optional<QString> cleaned = CleanFinalName(ScanSongTexts(data, size), DisplayName(rawName))) {
+        Require(!cleaned->isEmpty(), "an empty cleaned name");
+        Require(!cleaned->endsWith(u' ') && !cleaned->endsWith(u'.') && !cleaned->startsWith(u' '),
+                "a cleaned name with a blank or a dot at an end");
+        Require(!cleaned->contains(QStringLiteral("  ")), "a cleaned name with a doubled blank");
+        CheckFinalFileName(*cleaned);
+    }
 
     // Names typed by hand can be anything: the same bytes as UTF-8, as
     // Windows-1252 and as UTF-16 (lone surrogates included).

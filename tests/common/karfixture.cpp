@@ -3,6 +3,7 @@
 
 #include "tests/common/karfixture.h"
 
+#include "core/text.h"
 #include "core/uniquefd.h"
 
 #include <fcntl.h>
@@ -87,6 +88,54 @@ QByteArray Song(const QByteArray &title, const QByteArray &performer, int minSiz
     if (!performer.isEmpty())
         texts.append("@T" + performer);
     return KarFile(texts, minSize);
+}
+
+QByteArray Windows1252(const QString &text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        if (c.unicode() < 0x100 && (c.unicode() < 0x80 || c.unicode() >= 0xA0)) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        for (int b = 0x80; b < 0xA0; ++b) {
+            if (DecodeWindows1252(QByteArray(1, char(b))) == QString(c))
+                bytes.append(char(b));
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+// Note events that make a track look played: a few notes on channel 1.
+QByteArray Notes(int count)
+{
+    QByteArray notes;
+    for (int i = 0; i < count; ++i)
+        notes.append(QByteArray("\x10\x90\x3C\x64\x20\x80\x3C\x00", 8));
+    return notes;
+}
+
+} // namespace
+
+QByteArray MessyKar(const QString &texts)
+{
+    QByteArray words =
+        MetaEvent(0x03, "Words") + TextEvent("@KMIDI KARAOKE FILE") + TextEvent("@V0100") + TextEvent("@LENGL");
+    QList<QByteArray> tracks;
+    for (const QString &item : texts.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
+        if (item.startsWith(QLatin1String("track:")))
+            tracks.append(MetaEvent(0x03, Windows1252(item.mid(6))) + Notes(300));
+        else if (item.startsWith(QLatin1String("text:")))
+            words.append(TextEvent(Windows1252(item.mid(5))));
+        else
+            words.append(TextEvent(Windows1252(item)));
+    }
+    for (const char *syllable : {"\\Nev", "er ", "on ", "time ", "/the ", "lamps ", "are ", "lit"})
+        words.append(MetaEvent(0x01, syllable, 40));
+    tracks.prepend(words);
+    return MidiFile(tracks);
 }
 
 bool WriteFile(const std::string &dir, const std::string &rawName, const QByteArray &bytes)

@@ -34,6 +34,16 @@ QByteArray KarFile(const QList<QByteArray> &texts, int minSize = 0);
 // A file with a title tag, and a performer tag when it is not empty.
 QByteArray Song(const QByteArray &title, const QByteArray &performer, int minSize = 0);
 
+// Text to Windows-1252 bytes, as an old karaoke editor wrote them.
+QByteArray Windows1252(const QString &text);
+
+// A karaoke file as collections hold them: "@K", "@V", "@L", the given texts
+// in the words track, lyrics after them, then one played track per track
+// name, each long enough that the later ones lie past the head the proposal
+// reads. texts: " | "-separated; "@T…" a tag, "track:…" a track name,
+// "text:…" a text event.
+QByteArray MessyKar(const QString &texts);
+
 // Writes bytes to a new file dir/rawName (raw bytes, any name); true on
 // success, false when the name is taken.
 bool WriteFile(const std::string &dir, const std::string &rawName, const QByteArray &bytes);

@@ -11,61 +11,13 @@
 
 #include <QTest>
 
+#include <random>
+
 #include <fcntl.h>
 
 using namespace KarFixture;
 
 namespace {
-
-// Text to Windows-1252 bytes, as an old karaoke editor wrote them.
-QByteArray Windows1252(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        if (c.unicode() < 0x100 && (c.unicode() < 0x80 || c.unicode() >= 0xA0)) {
-            bytes.append(char(c.unicode()));
-            continue;
-        }
-        for (int b = 0x80; b < 0xA0; ++b) {
-            if (DecodeWindows1252(QByteArray(1, char(b))) == QString(c))
-                bytes.append(char(b));
-        }
-    }
-    return bytes;
-}
-
-// Note events that make a track look played: a few notes on channel 1.
-QByteArray Notes(int count)
-{
-    QByteArray notes;
-    for (int i = 0; i < count; ++i)
-        notes.append(QByteArray("\x10\x90\x3C\x64\x20\x80\x3C\x00", 8));
-    return notes;
-}
-
-// A karaoke file as collections hold them: "@K", "@L", the texts of the
-// example in the words track, lyrics after them, then one played track per
-// track name, each long enough that the later ones lie past the head the
-// proposal reads. texts: " | "-separated, "@T…" a tag, "track:…" a track
-// name, "text:…" a text event.
-QByteArray MessyKar(const QString &texts)
-{
-    QByteArray words =
-        MetaEvent(0x03, "Words") + TextEvent("@KMIDI KARAOKE FILE") + TextEvent("@V0100") + TextEvent("@LENGL");
-    QList<QByteArray> tracks;
-    for (const QString &item : texts.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
-        if (item.startsWith(QLatin1String("track:")))
-            tracks.append(MetaEvent(0x03, Windows1252(item.mid(6))) + Notes(300));
-        else if (item.startsWith(QLatin1String("text:")))
-            words.append(TextEvent(Windows1252(item.mid(5))));
-        else
-            words.append(TextEvent(Windows1252(item)));
-    }
-    for (const char *syllable : {"\\Nev", "er ", "on ", "time ", "/the ", "lamps ", "are ", "lit"})
-        words.append(MetaEvent(0x01, syllable, 40));
-    tracks.prepend(words);
-    return MidiFile(tracks);
-}
 
 struct Readings
 {
@@ -101,10 +53,12 @@ private slots:
     void titleCase();
     void portable_data();
     void portable();
+    void everyNameIsPortable();
     void readsTheTextsOfEveryTrack();
     void aFileThatCannotBeReadSaysNothing();
     void cleansTheTargetRowsAndKeepsTheirNames();
     void aRowItCannotBeSureOfKeepsItsName();
+    void manyRowsAreCleanedInTheirOrder();
 };
 
 void TestCleanup::everyRuleDoesWhatItsExampleSays_data()
@@ -235,6 +189,35 @@ void TestCleanup::portable()
     QCOMPARE(PortableName(name), expected);
 }
 
+// What FAT and exFAT accept, and what the clean-up promises besides.
+bool IsPortableName(const QString &name)
+{
+    if (name.isEmpty() || name.front() == u' ' || name.back() == u' ' || name.back() == u'.'
+        || name.contains(QStringLiteral("  ")))
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 32 || QStringView(u"?:*\"<>|\\/").contains(c); });
+}
+
+void TestCleanup::everyNameIsPortable()
+{
+    // Every example, then files of the examples with bytes changed here and
+    // there, as a damaged collection holds them.
+    std::mt19937 random(21);
+    for (const CleanupRule &rule : CleanupRules()) {
+        const QByteArray file = MessyKar(Str(rule.Example.Texts));
+        for (int variant = 0; variant < 20; ++variant) {
+            QByteArray bytes = file;
+            for (int change = 0; variant > 0 && change < variant; ++change)
+                bytes[int(random() % std::uint32_t(bytes.size()))] = char(random() % 256);
+            const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+            const std::optional<QString> name =
+                CleanFinalName(ScanSongTexts(data, std::size_t(bytes.size())), Str(rule.Example.FileName));
+            QVERIFY2(!name || IsPortableName(*name), qPrintable(name.value_or(QString())));
+        }
+    }
+}
+
 void TestCleanup::readsTheTextsOfEveryTrack()
 {
     const QByteArray file = MessyKar(QStringLiteral("@TMidnight Train | track:Piano | track:THE LANTERNS"));
@@ -248,10 +231,12 @@ void TestCleanup::readsTheTextsOfEveryTrack()
     QCOMPARE(read, QStringList({"0:Midnight Train", "2:Words", "1:MIDI KARAOKE FILE", "2:Piano", "2:THE LANTERNS"}));
     QCOMPARE(texts.Lyrics, QByteArray(" Never on time  the lamps are lit"));
 
-    // A file cut short is read as far as it goes.
-    for (const qsizetype size :
-         {qsizetype(0), qsizetype(13), qsizetype(40), qsizetype(200), qsizetype(HeadBufferSize), file.size() - 1})
-        ScanSongTexts(reinterpret_cast<const unsigned char *>(file.constData()), std::size_t(size));
+    // A file cut short anywhere is read as far as it goes. An exact-size
+    // copy lets the address sanitizer catch a read past the end.
+    for (qsizetype size = 0; size < file.size(); ++size) {
+        const std::vector<unsigned char> cut(file.begin(), file.begin() + size);
+        ScanSongTexts(cut.data(), cut.size());
+    }
 }
 
 void TestCleanup::aFileThatCannotBeReadSaysNothing()
@@ -306,6 +291,39 @@ void TestCleanup::aRowItCannotBeSureOfKeepsItsName()
     QCOMPARE(CleanFinalNames(rows, {}, dir.workDir()), 0);
     QCOMPARE(rows[0].FinalName, QStringLiteral("typed by hand"));
     QCOMPARE(rows[1].FinalName, QStringLiteral("as it was"));
+}
+
+void TestCleanup::manyRowsAreCleanedInTheirOrder()
+{
+    // Enough files for several threads to read them.
+    const TempDir dir;
+    QVERIFY(dir.isValid());
+    constexpr int Files = 300;
+    for (int i = 0; i < Files; ++i) {
+        const QByteArray song = "Night " + QByteArray::number(i);
+        const QByteArray bytes = i % 3 == 0 ? KarFile({"@TKaraoked by J. Doe", "@T" + song})
+            : i % 3 == 1                    ? KarFile({"@T" + song.toUpper(), "@TThe Lanterns"})
+                                            : KarFile({"@T" + song, "@TThe Lanterns"});
+        QVERIFY(WriteFile(dir.path(), QStringLiteral("%1.kar").arg(i, 3, 10, QLatin1Char('0')).toStdString(), bytes));
+    }
+    std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
+    QCOMPARE(rows.size(), std::size_t(Files));
+    std::vector<std::pair<int, QString>> previous;
+    RecordingProgress progress;
+    QCOMPARE(CleanFinalNames(rows, {}, dir.workDir(), &progress, &previous), 2 * Files / 3);
+    for (int i = 0; i < Files; ++i) {
+        const QString song = QStringLiteral("Night %1").arg(i);
+        QCOMPARE(rows[std::size_t(i)].FinalName, i % 3 == 0 ? song : QStringLiteral("The Lanterns - ") + song);
+    }
+    QCOMPARE(previous.size(), std::size_t(2 * Files / 3));
+    QVERIFY(std::is_sorted(previous.begin(), previous.end()));
+    QCOMPARE(previous.front(), (std::pair<int, QString>(0, QStringLiteral("Night 0 - Karaoked by J. Doe"))));
+    // The bar counts every row, in order, then goes back to 0.
+    QCOMPARE(progress.maximums, std::vector<int>{Files});
+    QCOMPARE(progress.positions.size(), std::size_t(Files + 1));
+    for (int i = 0; i < Files; ++i)
+        QCOMPARE(progress.positions[std::size_t(i)], i + 1);
+    QCOMPARE(progress.positions.back(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCleanup)

@@ -8,6 +8,7 @@
 #include "APropos/tfrmapropos.h"
 #include "aide/tfrmaide.h"
 #include "core/editing.h"
+#include "core/folders.h"
 #include "core/predict.h"
 #include "core/rename.h"
 #include "core/scan.h"
@@ -206,6 +207,32 @@ private:
     std::unordered_map<char16_t, int> m_others;
 };
 
+// What the empty list says of the folder just scanned: empty, no ".kar"
+// file at all, or only files that "ignorer fichier déjà renommés" left out.
+QString EmptyFolderText(const std::string &workDir, bool skipRenamed)
+{
+    bool anything = false, karaoke = false;
+    if (const UniqueFd folder = OpenWorkDir(workDir)) {
+        if (const FolderListing listing = OpenListing(folder.get())) {
+            while (const dirent *entry = ::readdir(listing.get())) {
+                const std::string_view name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                anything = true;
+                if (HasKarExtension(name)) {
+                    karaoke = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!anything)
+        return QCoreApplication::translate("TfrmMain", "Ce répertoire est vide.");
+    if (karaoke && skipRenamed)
+        return QCoreApplication::translate("TfrmMain", "Aucun fichier .kar à renommer dans ce répertoire.");
+    return QCoreApplication::translate("TfrmMain", "Aucun fichier .kar dans ce répertoire.");
+}
+
 // What the user is told of the exception being handled.
 QString CaughtErrorText()
 {
@@ -261,6 +288,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
     QHeaderView *header = ui->lvListe->horizontalHeader();
     header->setSectionsClickable(true);
+    // The column the rows are sorted by, and which way.
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSectionResizeMode(QHeaderView::Interactive);
     // The selection stays visible when the list loses the focus.
     QPalette palette = ui->lvListe->palette();
@@ -476,8 +506,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 template<typename Operation>
 void TfrmMain::guarded(Operation &&operation)
 {
-    // What the last run did is said until the next operation.
-    ui->lblBilan->clear();
     showingErrors(std::forward<Operation>(operation));
 }
 
@@ -514,8 +542,15 @@ void TfrmMain::btExtractionClick()
     });
 }
 
+void TfrmMain::say(const QString &text)
+{
+    ui->lblBilan->setText(text);
+}
+
 void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 {
+    // A new list: what was said of the previous one no longer holds.
+    say({});
     setActionsEnabled(false);
     QHeaderView *header = ui->lvListe->horizontalHeader();
     for (int column = 0; column < m_model.columnCount(); ++column)
@@ -535,6 +570,10 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     else
         disposeOf(std::move(previous));
 
+    // The rows are in file name order, as a click would sort them.
+    ui->lvListe->horizontalHeader()->setSortIndicator(CatalogueModel::sectionOf(Column::FileName), Qt::AscendingOrder);
+    ui->lvListe->setEmptyText(m_model.rowCount() > 0 ? QString()
+                                                     : EmptyFolderText(m_workDir, ui->chkSmart->isChecked()));
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);
         fitColumnsToContents();
@@ -760,9 +799,12 @@ void TfrmMain::btnRemplaceClick()
         const QString motif1 = ui->lblDebut->text();
         const QString motif2 = ui->lblFini->text();
         stopForecast();
-        m_model.editFinalNames(
-            [&](std::vector<FileRow> &rows) { ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get()); });
+        int changed = 0;
+        m_model.editFinalNames([&](std::vector<FileRow> &rows) {
+            changed = ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get());
+        });
         refreshForecast(true);
+        say(EditSummaryText(ui->btnRemplace->text(), changed));
     });
 }
 
@@ -772,8 +814,11 @@ void TfrmMain::btnEchangeClick()
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         stopForecast();
-        m_model.editFinalNames([&](std::vector<FileRow> &rows) { SwapArtistTitle(rows, targets, m_progress.get()); });
+        int changed = 0;
+        m_model.editFinalNames(
+            [&](std::vector<FileRow> &rows) { changed = SwapArtistTitle(rows, targets, m_progress.get()); });
         refreshForecast(true);
+        say(EditSummaryText(ui->btnEchange->text(), changed));
     });
 }
 
@@ -822,12 +867,14 @@ void TfrmMain::btnRenomageClick()
             disposeOf(std::move(moved));
             m_progress->setPosition(0);
         }
-        ui->lblBilan->setText(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
-                                 "%4 resté(s). Ctrl+Z annule ce renommage.")
-                                  .arg(report.Final)
-                                  .arg(report.Doublon)
-                                  .arg(report.TailleDifferente)
-                                  .arg(stayed));
+        say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
+               "%4 resté(s). Ctrl+Z annule ce renommage.")
+                .arg(report.Final)
+                .arg(report.Doublon)
+                .arg(report.TailleDifferente)
+                .arg(stayed));
+        // The list is what the run changed: the keyboard goes back to it.
+        ui->lvListe->setFocus(Qt::OtherFocusReason);
         // The run stopped where its journal could not be written.
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
@@ -874,7 +921,8 @@ void TfrmMain::undoLastRename()
         const UndoReport report = UndoLastRun(m_workDir, m_progress.get());
         scanWorkDir();
         m_progress->setPosition(0);
-        ui->lblBilan->setText(UndoSummaryText(report));
+        say(UndoSummaryText(report));
+        ui->lvListe->setFocus(Qt::OtherFocusReason);
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
     });
@@ -895,6 +943,8 @@ void TfrmMain::lvListeColumnClick(int section)
         // A million rows take a second or two to sort: the bar moves meanwhile.
         m_model.columnClick(*column, m_progress.get());
         m_progress->setPosition(0);
+        ui->lvListe->horizontalHeader()->setSortIndicator(
+            section, m_model.ColumnDescending[*column] ? Qt::DescendingOrder : Qt::AscendingOrder);
         // A run takes its rows in the list's order: which of two rows of the
         // same name reaches "final" first may have changed.
         refreshForecast(false);
@@ -922,6 +972,7 @@ void TfrmMain::editFinalName(int row)
         stopForecast();
         m_model.setFinalName(row, m_frmModif->typedName());
         refreshForecast(true);
+        say({});
     });
 }
 

@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>Editing</name>
+    <message>
+        <source>%1 : %2 nom(s) final(aux) changé(s).</source>
+        <translation>%1: %2 final name(s) changed.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorText</name>
     <message>
         <source>fichier ou répertoire introuvable</source>
@@ -458,6 +465,18 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Confirmez l&apos;annulation du renommage</source>
         <translation>Confirm undoing the renaming</translation>
+    </message>
+    <message>
+        <source>Ce répertoire est vide.</source>
+        <translation>This folder is empty.</translation>
+    </message>
+    <message>
+        <source>Aucun fichier .kar à renommer dans ce répertoire.</source>
+        <translation>No .kar file left to rename in this folder.</translation>
+    </message>
+    <message>
+        <source>Aucun fichier .kar dans ce répertoire.</source>
+        <translation>No .kar file in this folder.</translation>
     </message>
 </context>
 <context>

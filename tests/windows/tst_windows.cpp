@@ -317,6 +317,15 @@ private slots:
     void forecastInProgress();
     void refusedNamesAreSaid();
 
+    // Feedback that stays and says.
+    void summaryStaysUntilTheListChanges();
+    void editsSayHowManyNamesChanged_data();
+    void editsSayHowManyNamesChanged();
+    void focusOnTheListAfterRunAndUndo();
+    void emptyFolderSaysSo_data();
+    void emptyFolderSaysSo();
+    void sortIndicatorFollowsTheClicks();
+
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
     // order of the file names.
@@ -1841,6 +1850,188 @@ void TestWindows::refusedNamesAreSaid()
                             "0 resté(s) dans le répertoire.\n\n"
                             "1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »"));
     QCOMPARE(ReadFile(dir + "/TailleDifferente", "acdc.kar"), Song("High Voltage", "ACDC"));
+}
+
+void TestWindows::summaryStaysUntilTheListChanges()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QLabel *bilan = program.control<QLabel>("lblBilan");
+    // One file moves, three stay listed.
+    program.clickRow(0);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    const QString said = bilan->text();
+    QVERIFY2(said.endsWith(QStringLiteral("Ctrl+Z annule ce renommage.")), qPrintable(said));
+
+    // Looking at the list does not change it: a click on a row, a selection,
+    // a sort.
+    program.clickRow(1);
+    program.clickRow(2, Qt::ShiftModifier);
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    program.clickHeader(1);
+    QCOMPARE(bilan->text(), said);
+    // An edit does: it says its own outcome.
+    program.list()->clearSelection();
+    program.click("btnEchange");
+    QCOMPARE(bilan->text(), QStringLiteral("Echange : 3 nom(s) final(aux) changé(s)."));
+    // So does a hand edit, and a new scan, which leave nothing said.
+    QTableView *list = program.list();
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    list->setFocus();
+    OnModal([](QWidget *modal) {
+        QLineEdit *future = modal->findChild<QLineEdit *>("chNomFutur");
+        future->setText(QStringLiteral("Adele - Hello"));
+        QTest::keyClick(future, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_F2);
+    QCOMPARE(program.finalNames().value(0), QStringLiteral("Adele - Hello"));
+    QCOMPARE(bilan->text(), QString());
+    program.click("btnEchange");
+    QVERIFY(!bilan->text().isEmpty());
+    program.click("btExtraction");
+    QCOMPARE(bilan->text(), QString());
+}
+
+// clang-format off
+void TestWindows::editsSayHowManyNamesChanged_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("motif1");
+    QTest::addColumn<QString>("motif2");
+    QTest::addColumn<QString>("said");
+    // Final names: "Zoe - A", "Yves - B", "Xavier - C", "Walter - D".
+    QTest::newRow("Exact/two names") << "Exact" << "r - " << "r -- " << "Remplace : 2 nom(s) final(aux) changé(s).";
+    QTest::newRow("Commence par/one name") << "Commence par" << "Zoe" << "Zoey" << "Remplace : 1 nom(s) final(aux) changé(s).";
+    QTest::newRow("Efface/every name") << "Efface" << " - " << "" << "Remplace : 4 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/nothing matches") << "Exact" << "Queen" << "Freddie" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/empty motif") << "Exact" << "" << "x" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/replaced by itself") << "Exact" << "Zoe" << "Zoe" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("no mode") << "Exactement" << "Zoe" << "x" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Echange") << QString() << QString() << QString() << "Echange : 4 nom(s) final(aux) changé(s).";
+}
+// clang-format on
+
+void TestWindows::editsSayHowManyNamesChanged()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, motif1);
+    QFETCH(QString, motif2);
+    QFETCH(QString, said);
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    if (mode.isNull()) {
+        program.click("btnEchange");
+    } else {
+        program.chooseMode(mode);
+        program.type("lblDebut", motif1);
+        program.type("lblFini", motif2);
+        program.click("btnRemplace");
+    }
+    QCOMPARE(program.control<QLabel>("lblBilan")->text(), said);
+}
+
+void TestWindows::focusOnTheListAfterRunAndUndo()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    program.clickRow(0);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.control<QPushButton>("btnRenomage")->setFocus();
+    program.click("btnRenomage");
+    QCOMPARE(program.fileNames().size(), 3);
+    QTRY_COMPARE(program.frmMain.focusWidget(), program.list());
+
+    program.control<QPushButton>("btExtraction")->setFocus();
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(program.fileNames().size(), 4);
+    QTRY_COMPARE(program.frmMain.focusWidget(), program.list());
+}
+
+// clang-format off
+void TestWindows::emptyFolderSaysSo_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("skipRenamed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << QStringList{} << false << "Ce répertoire est vide.";
+    QTest::newRow("no .kar") << QStringList{"paroles.txt", "song.mid"} << false << "Aucun fichier .kar dans ce répertoire.";
+    QTest::newRow("every .kar already renamed")
+        << QStringList{"Adele - Hello.kar"} << true << "Aucun fichier .kar à renommer dans ce répertoire.";
+}
+// clang-format on
+
+void TestWindows::emptyFolderSaysSo()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, skipRenamed);
+    QFETCH(QString, said);
+    const std::string dir = m_dir->path();
+    for (const QString &file : files)
+        QVERIFY(WriteFile(dir, file.toStdString(), Song("Hello", "Adele")));
+    Program program;
+    program.control<QCheckBox>("chkSmart")->setChecked(skipRenamed);
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    auto *list = qobject_cast<CatalogueView *>(program.list());
+    QCOMPARE(list->emptyText(), said);
+    // Painted where the rows would be.
+    QImage shown(list->viewport()->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    list->viewport()->render(&shown);
+    QImage blank(list->viewport()->size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    list->setEmptyText({});
+    list->viewport()->render(&blank);
+    QVERIFY(shown != blank);
+
+    // A folder with files: nothing is said over them.
+    QVERIFY(WriteFile(dir, "z.kar", Song("SOS", "ABBA")));
+    program.click("btExtraction");
+    QCOMPARE(list->emptyText(), QString());
+}
+
+void TestWindows::sortIndicatorFollowsTheClicks()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    QHeaderView *header = program.list()->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    const auto indicator = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+    // A scan lists by file name, ascending.
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+    program.clickHeader(0);
+    QCOMPARE(indicator(), std::pair(0, Qt::DescendingOrder));
+    program.clickHeader(0);
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+    // Each column keeps its own direction: its first click sorts descending.
+    program.clickHeader(1);
+    QCOMPARE(indicator(), std::pair(1, Qt::DescendingOrder));
+    QCOMPARE(program.finalNames().first(), QStringLiteral("Zoe - A"));
+    program.clickHeader(2);
+    QCOMPARE(indicator(), std::pair(2, Qt::DescendingOrder));
+    program.clickHeader(1);
+    QCOMPARE(indicator(), std::pair(1, Qt::AscendingOrder));
+    QCOMPARE(program.finalNames().first(), QStringLiteral("Walter - D"));
+    // A new scan lists by file name again.
+    program.click("btExtraction");
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
 }
 
 QTEST_MAIN(TestWindows)

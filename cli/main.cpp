@@ -259,7 +259,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
-    InstallProgramTranslation();
+    InstallTranslations();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.
     QList<QByteArray> arguments;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,8 +191,11 @@ UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 {
     const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
-    QString text = QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
-                       .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : preview.At);
+    QString text =
+        QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
+            // The date as the language of the question writes it.
+            .arg(at.isValid() ? QLocale().toString(at, QCoreApplication::translate("Undo", "dd/MM/yyyy à HH:mm:ss"))
+                              : preview.At);
     text += QLatin1String("\n");
     text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(workDir);
     text += QLatin1String("\n\n");

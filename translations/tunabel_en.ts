@@ -507,13 +507,6 @@ Becomes AC/DC - School Days</translation>
     </message>
 </context>
 <context>
-    <name>TitleTags</name>
-    <message>
-        <source>Non défnini - </source>
-        <translation>Undefined - </translation>
-    </message>
-</context>
-<context>
     <name>Undo</name>
     <message>
         <source>son ancien nom est pris par un autre fichier</source>
@@ -566,6 +559,10 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.</source>
         <translation>Undo: %1 file(s) given their old name back, %2 left where the renaming put them.</translation>
+    </message>
+    <message>
+        <source>dd/MM/yyyy à HH:mm:ss</source>
+        <translation>d MMMM yyyy &apos;at&apos; HH:mm:ss</translation>
     </message>
 </context>
 <context>

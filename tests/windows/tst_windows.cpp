@@ -11,6 +11,7 @@
 #include "main/progressbarsink.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/programwindows.h"
+#include "translations/programtranslation.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -325,6 +327,12 @@ private slots:
     void emptyFolderSaysSo_data();
     void emptyFolderSaysSo();
     void sortIndicatorFollowsTheClicks();
+
+    // One language at a time.
+    void messageBoxButtonsInTheWindowsLanguage_data();
+    void messageBoxButtonsInTheWindowsLanguage();
+    void undoQuestionInEnglish();
+    void nonDefniniIsTheSameInEnglish();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -2032,6 +2040,114 @@ void TestWindows::sortIndicatorFollowsTheClicks()
     // A new scan lists by file name again.
     program.click("btExtraction");
     QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+}
+
+namespace {
+
+// Qt's own French texts, for as long as it lives.
+class QtFrench
+{
+public:
+    QtFrench()
+        : m_translator(QtFrenchTranslator())
+    {
+        if (m_translator)
+            QCoreApplication::installTranslator(m_translator);
+    }
+    ~QtFrench()
+    {
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator);
+    }
+    bool loaded() const { return m_translator != nullptr; }
+
+private:
+    QTranslator *m_translator;
+};
+
+} // namespace
+
+// clang-format off
+void TestWindows::messageBoxButtonsInTheWindowsLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("français") << false << "Confirmez le renommage des fichiers" << "OK" << "Annuler";
+    QTest::newRow("english") << true << "Confirm the renaming of the files" << "OK" << "Cancel";
+}
+// clang-format on
+
+void TestWindows::messageBoxButtonsInTheWindowsLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, title);
+    QFETCH(QString, ok);
+    QFETCH(QString, cancel);
+    // As the program's entry chooses them: the program's English, or Qt's
+    // own French texts.
+    std::optional<English> inEnglish;
+    std::optional<QtFrench> inFrench;
+    if (english) {
+        inEnglish.emplace();
+    } else {
+        inFrench.emplace();
+        if (!inFrench->loaded())
+            QSKIP("Qt's French translations (qt6-translations-l10n) are not installed: scripts/setup.sh installs them");
+    }
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QString shownTitle;
+    QStringList buttons;
+    OnModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        shownTitle = box->windowTitle();
+        buttons << box->button(QMessageBox::Ok)->text() << box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    program.click("btnRenomage");
+    QCOMPARE(shownTitle, title);
+    buttons.replaceInStrings(QStringLiteral("&"), QString());
+    QCOMPARE(buttons, QStringList({ok, cancel}));
+}
+
+void TestWindows::undoQuestionInEnglish()
+{
+    // The date of the run as English writes it: no "à" in an English
+    // question.
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    const English english;
+    const QString question = UndoQuestionText(PreviewUndo(dir + "/"), DisplayName(dir + "/"));
+    const QRegularExpression firstLine(QStringLiteral("^Undo the renaming of (\\d{1,2}) (\\w+) (\\d{4}) at "
+                                                      "\\d\\d:\\d\\d:\\d\\d\\?\n"));
+    const QRegularExpressionMatch match = firstLine.match(question);
+    QVERIFY2(match.hasMatch(), qPrintable(question));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(match.captured(2), QLocale(QLocale::English).monthName(today.month()));
+    QVERIFY(!question.contains(QStringLiteral(" à ")));
+}
+
+void TestWindows::nonDefniniIsTheSameInEnglish()
+{
+    // A file with a title and no performer: the proposal is part of a file's
+    // name, the same whatever the window's language.
+    QVERIFY(WriteFile(m_dir->path(), "titre.kar", KarFile({"@THello"})));
+    const English english;
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QCOMPARE(program.finalNames(), QStringList{QStringLiteral("Non défnini - Hello")});
+    // The interface itself is English.
+    QCOMPARE(program.list()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Final name"));
 }
 
 QTEST_MAIN(TestWindows)

@@ -20,13 +20,16 @@
 #include "main/progressbarsink.h"
 #include "modif/tfrmmodif.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -233,6 +236,50 @@ QString EmptyFolderText(const std::string &workDir, bool skipRenamed)
     return QCoreApplication::translate("TfrmMain", "Aucun fichier .kar dans ce répertoire.");
 }
 
+// An editable combo box whose accessible name is its own: Qt's names such a
+// box after the text it shows, which for cbChoix is what the user typed.
+// Marked by the property below; the text shown is its value.
+const char *const FixedAccessibleName = "tunabelFixedAccessibleName";
+
+class NamedComboBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit NamedComboBoxAccessible(QComboBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QComboBox *>(widget());
+        switch (t) {
+        case QAccessible::Name: return box->accessibleName();
+        case QAccessible::Value: return box->currentText();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == showMenuAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *NamedComboBoxFactory(const QString &, QObject *object)
+{
+    auto *box = qobject_cast<QComboBox *>(object);
+    if (box && box->property(FixedAccessibleName).toBool())
+        return new NamedComboBoxAccessible(box);
+    return nullptr;
+}
+
 // What the user is told of the exception being handled.
 QString CaughtErrorText()
 {
@@ -300,6 +347,17 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->SpeedButton1->setIcon(HelpIcon());
     // No item is chosen at start; the editable box then shows no text.
     ui->cbChoix->setCurrentIndex(-1);
+    // It and its field are named for what they hold, not after the text
+    // typed in it.
+    static const bool factoryInstalled = (QAccessible::installFactory(NamedComboBoxFactory), true);
+    Q_UNUSED(factoryInstalled);
+    ui->cbChoix->setProperty(FixedAccessibleName, true);
+    // An interface made meanwhile (the form's set-up tells the assistive
+    // technologies of each control) is Qt's: made again, it is ours.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(ui->cbChoix);
+        made && !dynamic_cast<NamedComboBoxAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    ui->cbChoix->lineEdit()->setAccessibleName(tr("Mode du remplacement (saisie)"));
 
     auto *chooser = new FileDialogChooser(this);
     chooser->setCaption(tr("Sélection du répertoire où se trouve les .kar"));

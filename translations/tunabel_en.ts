@@ -99,6 +99,13 @@
     </message>
 </context>
 <context>
+    <name>FileDialogChooser</name>
+    <message>
+        <source>Fichiers karaoké (*.kar)</source>
+        <translation>Karaoke files (*.kar)</translation>
+    </message>
+</context>
+<context>
     <name>Forecast</name>
     <message>
         <source>« %1 » ne peut recevoir aucun fichier : %2</source>
@@ -477,6 +484,14 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Aucun fichier .kar dans ce répertoire.</source>
         <translation>No .kar file in this folder.</translation>
+    </message>
+    <message>
+        <source>Mode du remplacement</source>
+        <translation>Replacement mode</translation>
+    </message>
+    <message>
+        <source>Mode du remplacement (saisie)</source>
+        <translation>Replacement mode (typed)</translation>
     </message>
 </context>
 <context>

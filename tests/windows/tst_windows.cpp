@@ -7,12 +7,14 @@
 #include "core/undo.h"
 #include "main/catalogueview.h"
 #include "main/destinationdelegate.h"
+#include "main/filedialogchooser.h"
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/programwindows.h"
 #include "translations/programtranslation.h"
 
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -333,6 +337,10 @@ private slots:
     void messageBoxButtonsInTheWindowsLanguage();
     void undoQuestionInEnglish();
     void nonDefniniIsTheSameInEnglish();
+
+    // Choosing a folder.
+    void chooserShowsTheKarFiles();
+    void modeSelectorHasNamesOfItsOwn();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -1434,7 +1442,7 @@ void TestWindows::accessibleNames()
     // Controls that show no caption of their own are named after their hint
     // or their label.
     const std::map<QString, QString> expected{
-        {"TfrmMain/cbChoix", "Précise "},
+        {"TfrmMain/cbChoix", "Mode du remplacement"},
         {"TfrmMain/lblDebut", "Motif 1 - Remplacer quoi?"},
         {"TfrmMain/lblFini", "Motif 2 - Par quoi?"},
         {"TfrmMain/SpeedButton1", "Explications"},
@@ -2148,6 +2156,67 @@ void TestWindows::nonDefniniIsTheSameInEnglish()
     QCOMPARE(program.finalNames(), QStringList{QStringLiteral("Non défnini - Hello")});
     // The interface itself is English.
     QCOMPARE(program.list()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Final name"));
+}
+
+void TestWindows::chooserShowsTheKarFiles()
+{
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "song.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "LOUD.KAR", Song("SOS", "ABBA")));
+    QVERIFY(WriteFile(dir, "paroles.txt", "la la la"));
+    QCOMPARE(::mkdir((dir + "/sous-dossier").c_str(), 0755), 0);
+    // The window's chooser, as the window sets it up, before the tests' one
+    // takes its place.
+    TfrmMain window;
+    auto *real = qobject_cast<FileDialogChooser *>(window.directoryChooser());
+    QVERIFY(real);
+    QCOMPARE(real->caption(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    real->setInitialPath(m_dir->workDir());
+    QFileDialog dialog;
+    real->prepare(dialog);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(dialog.fileMode(), QFileDialog::Directory);
+    QVERIFY(!dialog.testOption(QFileDialog::ShowDirsOnly));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // What the dialog lists of the folder: its folders to choose, its .kar
+    // files greyed, nothing else.
+    QAbstractProxyModel *shown = dialog.proxyModel();
+    QVERIFY(shown);
+    const auto *files = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    const QModelIndex root = shown->mapFromSource(files->index(QString::fromStdString(dir)));
+    QTRY_COMPARE(shown->rowCount(root), 3);
+    std::map<QString, Qt::ItemFlags> listed;
+    for (int row = 0; row < shown->rowCount(root); ++row) {
+        const QModelIndex index = shown->index(row, 0, root);
+        listed[index.data().toString()] = index.flags();
+    }
+    QCOMPARE(listed.size(), std::size_t(3));
+    QVERIFY(listed.count("sous-dossier") && listed["sous-dossier"].testFlag(Qt::ItemIsSelectable));
+    for (const QString kar : {"song.kar", "LOUD.KAR"}) {
+        QVERIFY2(listed.count(kar), qPrintable(kar));
+        QVERIFY(!listed[kar].testFlag(Qt::ItemIsSelectable));
+        QVERIFY(!listed[kar].testFlag(Qt::ItemIsEnabled));
+    }
+}
+
+void TestWindows::modeSelectorHasNamesOfItsOwn()
+{
+    Program program;
+    auto *mode = program.control<QComboBox>("cbChoix");
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    // Whatever the box shows, neither it nor its field is named after it.
+    for (const QString &shown : {QString(), QStringLiteral("Exact"), QStringLiteral("Efface")}) {
+        mode->setCurrentText(shown);
+        QCOMPARE(name(mode), QStringLiteral("Mode du remplacement"));
+        QCOMPARE(name(mode->lineEdit()), QStringLiteral("Mode du remplacement (saisie)"));
+    }
+    // The hint is the program's own, kept.
+    QCOMPARE(mode->toolTip(), QStringLiteral("Précise "));
 }
 
 QTEST_MAIN(TestWindows)

@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <sys/stat.h>
@@ -321,6 +322,7 @@ private slots:
     void twoKindsOfStaying_data();
     void twoKindsOfStaying();
     void forecastInProgress();
+    void toolTipShowsMarkupAsText();
     void refusedNamesAreSaid();
 
     // Feedback that stays and says.
@@ -1831,6 +1833,39 @@ void TestWindows::forecastInProgress()
     // The columns keep their widths when it arrives.
     QCOMPARE((QList<int>{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2)}), widths);
     QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
+}
+
+void TestWindows::toolTipShowsMarkupAsText()
+{
+    // A name that looks like markup is shown as it is written.
+    QVERIFY(WriteFile(m_dir->path(), "<i>gras.kar", Song("Hello", "Adele")));
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    program.chooseMode("Exact");
+    program.type("lblDebut", "Hello");
+    program.type("lblFini", "<i>Hello");
+    program.click("btnRemplace");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QTableView *list = program.list();
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    for (const int column : {0, 2}) {
+        const QRect cell = list->visualRect(list->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QLabel *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = qobject_cast<QLabel *>(widget);
+        }
+        QVERIFY(tip);
+        QVERIFY2(tip->textFormat() == Qt::PlainText || tip->text().contains(QStringLiteral("&lt;i&gt;")),
+                 qPrintable(tip->text()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
 }
 
 void TestWindows::refusedNamesAreSaid()

@@ -263,7 +263,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
-    InstallProgramTranslation();
+    InstallTranslations();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.
     QList<QByteArray> arguments;

@@ -7,6 +7,8 @@
 #include "core/targetrows.h"
 #include "core/text.h"
 
+#include <QCoreApplication>
+
 MotifSplit SplitMotif(const QString &motif1)
 {
     return {ExtractField(1, motif1, u'*'), ExtractField(2, motif1, u'*')};
@@ -66,26 +68,48 @@ std::optional<PatternMode> PatternModeFromIndex(int index)
     }
 }
 
-void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
-                  const QString &motif1, const QString &motif2, ProgressSink *progress)
+namespace {
+
+// Sets a final name, counting it when it changes.
+void Edit(QString &name, QString edited, int &changed)
 {
+    if (edited != name) {
+        name = std::move(edited);
+        ++changed;
+    }
+}
+
+} // namespace
+
+int ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
+                 const QString &motif1, const QString &motif2, ProgressSink *progress)
+{
+    int changed = 0;
     if (mode) {
         const MotifSplit motif = SplitMotif(motif1);
         ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
             QString &name = rows[std::size_t(row)].FinalName;
-            name = ApplyPatternToText(name, *mode, motif, motif2);
+            Edit(name, ApplyPatternToText(name, *mode, motif, motif2), changed);
         });
     }
     if (progress)
         progress->setPosition(0);
+    return changed;
 }
 
-void SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, ProgressSink *progress)
+int SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, ProgressSink *progress)
 {
+    int changed = 0;
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         QString &name = rows[std::size_t(row)].FinalName;
-        name = SwapText(name);
+        Edit(name, SwapText(name), changed);
     });
     if (progress)
         progress->setPosition(0);
+    return changed;
+}
+
+QString EditSummaryText(const QString &edit, int changed)
+{
+    return QCoreApplication::translate("Editing", "%1 : %2 nom(s) final(aux) changé(s).").arg(edit).arg(changed);
 }

@@ -35,9 +35,10 @@ QString ApplyPatternToText(const QString &finalName, PatternMode mode, const Mot
 // "Performer - Title" becomes "Title - Performer".
 QString SwapText(const QString &finalName);
 
-// Without a mode nothing changes. Both edit the target rows only and reset
-// the progress.
-void ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
-                  const QString &motif1, const QString &motif2, ProgressSink *progress = nullptr);
-void SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows,
-                     ProgressSink *progress = nullptr);
+// Without a mode nothing changes. Both edit the target rows only, reset
+// the progress and answer how many final names they changed.
+int ApplyPattern(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, std::optional<PatternMode> mode,
+                 const QString &motif1, const QString &motif2, ProgressSink *progress = nullptr);
+int SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selectedRows, ProgressSink *progress = nullptr);
+// What the window says after either: how many names the edit changed.
+QString EditSummaryText(const QString &edit, int changed);

@@ -6,8 +6,6 @@
 #include "core/text.h"
 #include "core/uniquefd.h"
 
-#include <QCoreApplication>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -126,9 +124,10 @@ QString ProposeFinalName(const QByteArray &first, const QByteArray &second, cons
         return entryName;
     const QString title = DecodeWindows1252(first);
     // "Non défnini" is spelt as the program has always written it: files in
-    // users' "final" folders already carry it, so it is not corrected.
+    // users' "final" folders already carry it, so it is not corrected. It is
+    // part of the file's name, not of the interface: the same in every
+    // language, so that a folder gets the same names whoever renames it.
     if (second.isEmpty())
-        // "défnini" is the program's own spelling, kept as it has always read.
-        return QCoreApplication::translate("TitleTags", "Non défnini - ") + title;
+        return QStringLiteral("Non défnini - ") + title;
     return DecodeWindows1252(second) + QStringLiteral(" - ") + title;
 }

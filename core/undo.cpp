@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -225,7 +226,9 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
     const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
     QString text =
         QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
-            .arg(at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss")) : ShownText(preview.At));
+            // The date as the language of the question writes it.
+            .arg(at.isValid() ? QLocale().toString(at, QCoreApplication::translate("Undo", "dd/MM/yyyy à HH:mm:ss"))
+                              : ShownText(preview.At));
     text += QLatin1String("\n");
     text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(ShownText(workDir));
     text += QLatin1String("\n\n");

@@ -18,10 +18,18 @@ class CatalogueView : public QTableView
 public:
     explicit CatalogueView(QWidget *parent = nullptr);
 
+    // What the list says in its empty area while it has no row (a folder
+    // without ".kar" files); nothing when empty.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_emptyText; }
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitRowHeight();
+
+    QString m_emptyText;
 };

@@ -5,7 +5,10 @@
 
 #include "main/directorychooser.h"
 
-// The chooser the program uses: QFileDialog's folder choice.
+class QFileDialog;
+
+// The chooser the program uses: Qt's file dialog choosing a folder, the
+// folder's ".kar" files shown.
 class FileDialogChooser : public DirectoryChooser
 {
     Q_OBJECT
@@ -15,6 +18,8 @@ public:
 
     bool run(QWidget *parent) override;
     std::string chosenPath() const override { return m_chosen; }
+    // Sets the dialog up as run() shows it.
+    void prepare(QFileDialog &dialog) const;
 
 private:
     std::string m_chosen;

@@ -11,9 +11,7 @@
 #include "translations/programtranslation.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -94,14 +92,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral(TUNABEL_APP_ID));
 
-    // French unless the user's language is English; in French, so are the
-    // standard buttons and the folder chooser, when the Qt translations are
-    // installed (Qt's own texts are English already).
-    QTranslator qtTranslator;
-    if (!InstallProgramTranslation()
-        && qtTranslator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // French unless the user's language is English, Qt's own texts and the
+    // dates included.
+    InstallTranslations();
 
     TfrmMain frmMain;
     TfrmModif frmModif(&frmMain);

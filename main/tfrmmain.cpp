@@ -9,6 +9,7 @@
 #include "aide/tfrmaide.h"
 #include "core/cleanup.h"
 #include "core/editing.h"
+#include "core/folders.h"
 #include "core/predict.h"
 #include "core/rename.h"
 #include "core/scan.h"
@@ -21,13 +22,16 @@
 #include "main/songtooltip.h"
 #include "modif/tfrmmodif.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -208,6 +212,76 @@ private:
     std::unordered_map<char16_t, int> m_others;
 };
 
+// What the empty list says of the folder just scanned: empty, no ".kar"
+// file at all, or only files that "ignorer fichier déjà renommés" left out.
+QString EmptyFolderText(const std::string &workDir, bool skipRenamed)
+{
+    bool anything = false, karaoke = false;
+    if (const UniqueFd folder = OpenWorkDir(workDir)) {
+        if (const FolderListing listing = OpenListing(folder.get())) {
+            while (const dirent *entry = ::readdir(listing.get())) {
+                const std::string_view name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                anything = true;
+                if (HasKarExtension(name)) {
+                    karaoke = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!anything)
+        return QCoreApplication::translate("TfrmMain", "Ce répertoire est vide.");
+    if (karaoke && skipRenamed)
+        return QCoreApplication::translate("TfrmMain", "Aucun fichier .kar à renommer dans ce répertoire.");
+    return QCoreApplication::translate("TfrmMain", "Aucun fichier .kar dans ce répertoire.");
+}
+
+// An editable combo box whose accessible name is its own: Qt's names such a
+// box after the text it shows, which for cbChoix is what the user typed.
+// Marked by the property below; the text shown is its value.
+const char *const FixedAccessibleName = "tunabelFixedAccessibleName";
+
+class NamedComboBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit NamedComboBoxAccessible(QComboBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QComboBox *>(widget());
+        switch (t) {
+        case QAccessible::Name: return box->accessibleName();
+        case QAccessible::Value: return box->currentText();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == showMenuAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *NamedComboBoxFactory(const QString &, QObject *object)
+{
+    auto *box = qobject_cast<QComboBox *>(object);
+    if (box && box->property(FixedAccessibleName).toBool())
+        return new NamedComboBoxAccessible(box);
+    return nullptr;
+}
+
 // What the user is told of the exception being handled.
 QString CaughtErrorText()
 {
@@ -263,6 +337,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
     QHeaderView *header = ui->lvListe->horizontalHeader();
     header->setSectionsClickable(true);
+    // The column the rows are sorted by, and which way.
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSectionResizeMode(QHeaderView::Interactive);
     // The selection stays visible when the list loses the focus.
     QPalette palette = ui->lvListe->palette();
@@ -272,6 +349,17 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->SpeedButton1->setIcon(HelpIcon());
     // No item is chosen at start; the editable box then shows no text.
     ui->cbChoix->setCurrentIndex(-1);
+    // It and its field are named for what they hold, not after the text
+    // typed in it.
+    static const bool factoryInstalled = (QAccessible::installFactory(NamedComboBoxFactory), true);
+    Q_UNUSED(factoryInstalled);
+    ui->cbChoix->setProperty(FixedAccessibleName, true);
+    // An interface made meanwhile (the form's set-up tells the assistive
+    // technologies of each control) is Qt's: made again, it is ours.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(ui->cbChoix);
+        made && !dynamic_cast<NamedComboBoxAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    ui->cbChoix->lineEdit()->setAccessibleName(tr("Mode du remplacement (saisie)"));
 
     auto *chooser = new FileDialogChooser(this);
     chooser->setCaption(tr("Sélection du répertoire où se trouve les .kar"));
@@ -485,8 +573,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 template<typename Operation>
 void TfrmMain::guarded(Operation &&operation)
 {
-    // What the last run did is said until the next operation.
-    ui->lblBilan->clear();
     showingErrors(std::forward<Operation>(operation));
 }
 
@@ -526,8 +612,15 @@ void TfrmMain::btExtractionClick()
     });
 }
 
+void TfrmMain::say(const QString &text)
+{
+    ui->lblBilan->setText(text);
+}
+
 void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 {
+    // A new list: what was said of the previous one no longer holds.
+    say({});
     setActionsEnabled(false);
     QHeaderView *header = ui->lvListe->horizontalHeader();
     for (int column = 0; column < m_model.columnCount(); ++column)
@@ -548,6 +641,10 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     else
         disposeOf(std::move(previous));
 
+    // The rows are in file name order, as a click would sort them.
+    ui->lvListe->horizontalHeader()->setSortIndicator(CatalogueModel::sectionOf(Column::FileName), Qt::AscendingOrder);
+    ui->lvListe->setEmptyText(m_model.rowCount() > 0 ? QString()
+                                                     : EmptyFolderText(m_workDir, ui->chkSmart->isChecked()));
     if (m_model.rowCount() > 0) {
         setActionsEnabled(true);
         fitColumnsToContents();
@@ -787,9 +884,12 @@ void TfrmMain::btnRemplaceClick()
         const QString motif1 = ui->lblDebut->text();
         const QString motif2 = ui->lblFini->text();
         stopForecast();
-        m_model.editFinalNames(
-            [&](std::vector<FileRow> &rows) { ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get()); });
+        int changed = 0;
+        m_model.editFinalNames([&](std::vector<FileRow> &rows) {
+            changed = ApplyPattern(rows, targets, mode, motif1, motif2, m_progress.get());
+        });
         refreshForecast(true);
+        say(EditSummaryText(ui->btnRemplace->text(), changed));
     });
 }
 
@@ -837,8 +937,11 @@ void TfrmMain::btnEchangeClick()
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         stopForecast();
-        m_model.editFinalNames([&](std::vector<FileRow> &rows) { SwapArtistTitle(rows, targets, m_progress.get()); });
+        int changed = 0;
+        m_model.editFinalNames(
+            [&](std::vector<FileRow> &rows) { changed = SwapArtistTitle(rows, targets, m_progress.get()); });
         refreshForecast(true);
+        say(EditSummaryText(ui->btnEchange->text(), changed));
     });
 }
 
@@ -887,12 +990,14 @@ void TfrmMain::btnRenomageClick()
             disposeOf(std::move(moved));
             m_progress->setPosition(0);
         }
-        ui->lblBilan->setText(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
-                                 "%4 resté(s). Ctrl+Z annule ce renommage.")
-                                  .arg(report.Final)
-                                  .arg(report.Doublon)
-                                  .arg(report.TailleDifferente)
-                                  .arg(stayed));
+        say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
+               "%4 resté(s). Ctrl+Z annule ce renommage.")
+                .arg(report.Final)
+                .arg(report.Doublon)
+                .arg(report.TailleDifferente)
+                .arg(stayed));
+        // The list is what the run changed: the keyboard goes back to it.
+        ui->lvListe->setFocus(Qt::OtherFocusReason);
         // The run stopped where its journal could not be written.
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
@@ -939,7 +1044,8 @@ void TfrmMain::undoLastRename()
         const UndoReport report = UndoLastRun(m_workDir, m_progress.get());
         scanWorkDir();
         m_progress->setPosition(0);
-        ui->lblBilan->setText(UndoSummaryText(report));
+        say(UndoSummaryText(report));
+        ui->lvListe->setFocus(Qt::OtherFocusReason);
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
     });
@@ -960,6 +1066,8 @@ void TfrmMain::lvListeColumnClick(int section)
         // A million rows take a second or two to sort: the bar moves meanwhile.
         m_model.columnClick(*column, m_progress.get());
         m_progress->setPosition(0);
+        ui->lvListe->horizontalHeader()->setSortIndicator(
+            section, m_model.ColumnDescending[*column] ? Qt::DescendingOrder : Qt::AscendingOrder);
         // A run takes its rows in the list's order: which of two rows of the
         // same name reaches "final" first may have changed.
         refreshForecast(false);
@@ -987,6 +1095,7 @@ void TfrmMain::editFinalName(int row)
         stopForecast();
         m_model.setFinalName(row, m_frmModif->typedName());
         refreshForecast(true);
+        say({});
     });
 }
 

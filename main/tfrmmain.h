@@ -104,6 +104,9 @@ private:
     // were refused: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
     void setActionsEnabled(bool enabled);
+    // The line under the list: what the last run, undo or edit did. It
+    // stays until the next operation that changes the list.
+    void say(const QString &text);
     // Each column as wide as its longest texts (Destination: any of its
     // texts), the names giving up width where the three would not fit.
     void fitColumnsToContents();

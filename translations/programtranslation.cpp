@@ -4,6 +4,7 @@
 #include "translations/programtranslation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -28,4 +29,23 @@ bool InstallProgramTranslation()
     if (english.isEmpty() && !english.load(QStringLiteral(":/i18n/tunabel_en.qm")))
         return false;
     return QCoreApplication::installTranslator(&english);
+}
+
+QTranslator *QtFrenchTranslator()
+{
+    // Lives as long as the program, as the English one does.
+    static QTranslator qtFrench;
+    static const bool loaded = qtFrench.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                                             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return loaded ? &qtFrench : nullptr;
+}
+
+bool InstallTranslations()
+{
+    const bool english = InstallProgramTranslation();
+    if (QTranslator *qtFrench = english ? nullptr : QtFrenchTranslator())
+        QCoreApplication::installTranslator(qtFrench);
+    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                : QLocale(QLocale::French, QLocale::France));
+    return english;
 }

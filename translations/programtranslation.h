@@ -3,6 +3,8 @@
 
 #pragma once
 
+class QTranslator;
+
 // The program is written in French; English is its one translation.
 // Installs the built-in English texts when the user's first interface
 // language is English (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); any other
@@ -10,3 +12,13 @@
 // says, as gettext does. True when English is installed. Needs the
 // application object.
 bool InstallProgramTranslation();
+
+// One language throughout: the program's English texts as above, or else
+// Qt's own French texts (the standard buttons' "Annuler", the folder
+// chooser's), from Qt's translations (QLibraryInfo::TranslationsPath); dates
+// follow the same language (QLocale's default). True when English is
+// installed.
+bool InstallTranslations();
+// Qt's own French texts, loaded once; null when Qt's translations are
+// missing.
+QTranslator *QtFrenchTranslator();

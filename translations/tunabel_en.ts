@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>Editing</name>
+    <message>
+        <source>%1 : %2 nom(s) final(aux) changé(s).</source>
+        <translation>%1: %2 final name(s) changed.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorText</name>
     <message>
         <source>fichier ou répertoire introuvable</source>
@@ -148,6 +155,13 @@
     <message>
         <source>erreur du système n° %1 (%2)</source>
         <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogChooser</name>
+    <message>
+        <source>Fichiers karaoké (*.kar)</source>
+        <translation>Karaoke files (*.kar)</translation>
     </message>
 </context>
 <context>
@@ -584,6 +598,26 @@ Becomes AC/DC - School Days</translation>
         <source>« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom d&apos;avant et ce que dit son fichier.</source>
         <translation>&quot;Clean up&quot;: %1 of %2 names changed; hover over a row to see its name before and what its file says.</translation>
     </message>
+    <message>
+        <source>Mode du remplacement</source>
+        <translation>Replacement mode</translation>
+    </message>
+    <message>
+        <source>Ce répertoire est vide.</source>
+        <translation>This folder is empty.</translation>
+    </message>
+    <message>
+        <source>Aucun fichier .kar à renommer dans ce répertoire.</source>
+        <translation>No .kar file left to rename in this folder.</translation>
+    </message>
+    <message>
+        <source>Aucun fichier .kar dans ce répertoire.</source>
+        <translation>No .kar file in this folder.</translation>
+    </message>
+    <message>
+        <source>Mode du remplacement (saisie)</source>
+        <translation>Replacement mode (typed)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmModif</name>
@@ -610,13 +644,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>TitleTags</name>
-    <message>
-        <source>Non défnini - </source>
-        <translation>Undefined - </translation>
     </message>
 </context>
 <context>
@@ -676,6 +703,10 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
         <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
+    </message>
+    <message>
+        <source>dd/MM/yyyy à HH:mm:ss</source>
+        <translation>d MMMM yyyy &apos;at&apos; HH:mm:ss</translation>
     </message>
 </context>
 <context>

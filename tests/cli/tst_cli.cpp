@@ -68,6 +68,7 @@ private slots:
     void helpAndVersion();
     void language_data();
     void language();
+    void listingIsTheSameInEveryLanguage();
     void jsonIsWhatQtWrites_data();
     void jsonIsWhatQtWrites();
     void listingToAFullOutput_data();
@@ -629,6 +630,25 @@ void TestCli::language()
     const Outcome rename = RunCli({"renomme", Dir(dir)}, "yes\n", environment);
     QCOMPARE(rename.exitCode, english ? 0 : 1);
     QCOMPARE(Exists(dir.workDir() + "final/Adele - Hello.kar"), english);
+}
+
+void TestCli::listingIsTheSameInEveryLanguage()
+{
+    // The listing is data: a proposal without a performer, a destination
+    // that stays, the same bytes whatever language the messages speak.
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.path(), "titre.kar", KarFile({"@THello"})));
+    QVERIFY(WriteFile(dir.path(), "final", "pas un dossier"));
+    const Environment french{{"LANGUAGE", {}}, {"LC_ALL", {}}, {"LANG", "fr_FR.UTF-8"}};
+    const Environment english{{"LANGUAGE", {}}, {"LC_ALL", {}}, {"LANG", "en_US.UTF-8"}};
+    for (const char *format : {"tsv", "json"}) {
+        const Outcome inFrench = RunCli({"scan", Dir(dir), "--format", format}, {}, french);
+        const Outcome inEnglish = RunCli({"scan", Dir(dir), "--format", format}, {}, english);
+        QCOMPARE(inFrench.exitCode, 0);
+        QCOMPARE(inEnglish.out, inFrench.out);
+        QVERIFY2(inFrench.out.contains("Non défnini - Hello"), inFrench.out.constData());
+    }
 }
 
 // clang-format off

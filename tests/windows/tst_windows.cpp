@@ -8,11 +8,14 @@
 #include "core/undo.h"
 #include "main/catalogueview.h"
 #include "main/destinationdelegate.h"
+#include "main/filedialogchooser.h"
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/programwindows.h"
+#include "translations/programtranslation.h"
 
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,8 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +36,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -324,7 +330,27 @@ private slots:
     void twoKindsOfStaying_data();
     void twoKindsOfStaying();
     void forecastInProgress();
+    void toolTipShowsMarkupAsText();
     void refusedNamesAreSaid();
+
+    // Feedback that stays and says.
+    void summaryStaysUntilTheListChanges();
+    void editsSayHowManyNamesChanged_data();
+    void editsSayHowManyNamesChanged();
+    void focusOnTheListAfterRunAndUndo();
+    void emptyFolderSaysSo_data();
+    void emptyFolderSaysSo();
+    void sortIndicatorFollowsTheClicks();
+
+    // One language at a time.
+    void messageBoxButtonsInTheWindowsLanguage_data();
+    void messageBoxButtonsInTheWindowsLanguage();
+    void undoQuestionInEnglish();
+    void nonDefniniIsTheSameInEnglish();
+
+    // Choosing a folder.
+    void chooserShowsTheKarFiles();
+    void modeSelectorHasNamesOfItsOwn();
 
 private:
     // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
@@ -1529,7 +1555,7 @@ void TestWindows::accessibleNames()
     // Controls that show no caption of their own are named after their hint
     // or their label.
     const std::map<QString, QString> expected{
-        {"TfrmMain/cbChoix", "Précise "},
+        {"TfrmMain/cbChoix", "Mode du remplacement"},
         {"TfrmMain/lblDebut", "Motif 1 - Remplacer quoi?"},
         {"TfrmMain/lblFini", "Motif 2 - Par quoi?"},
         {"TfrmMain/SpeedButton1", "Explications"},
@@ -1977,6 +2003,39 @@ void TestWindows::forecastInProgress()
     QVERIFY(header->sectionSize(2) >= list->fontMetrics().horizontalAdvance("TailleDifferente"));
 }
 
+void TestWindows::toolTipShowsMarkupAsText()
+{
+    // A name that looks like markup is shown as it is written.
+    QVERIFY(WriteFile(m_dir->path(), "<i>gras.kar", Song("Hello", "Adele")));
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    program.chooseMode("Exact");
+    program.type("lblDebut", "Hello");
+    program.type("lblFini", "<i>Hello");
+    program.click("btnRemplace");
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QTableView *list = program.list();
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    for (const int column : {0, 2}) {
+        const QRect cell = list->visualRect(list->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QLabel *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = qobject_cast<QLabel *>(widget);
+        }
+        QVERIFY(tip);
+        QVERIFY2(tip->textFormat() == Qt::PlainText || tip->text().contains(QStringLiteral("&lt;i&gt;")),
+                 qPrintable(tip->text()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+}
+
 void TestWindows::refusedNamesAreSaid()
 {
     // A slash brought in by an edit: the file goes to TailleDifferente, as
@@ -2010,6 +2069,357 @@ void TestWindows::refusedNamesAreSaid()
                             "0 resté(s) dans le répertoire.\n\n"
                             "1 fichier(s) dans TailleDifferente, nom refusé : il contient « / »"));
     QCOMPARE(ReadFile(dir + "/TailleDifferente", "acdc.kar"), Song("High Voltage", "ACDC"));
+}
+
+void TestWindows::summaryStaysUntilTheListChanges()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QLabel *bilan = program.control<QLabel>("lblBilan");
+    // One file moves, three stay listed.
+    program.clickRow(0);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    const QString said = bilan->text();
+    QVERIFY2(said.endsWith(QStringLiteral("Ctrl+Z annule ce renommage.")), qPrintable(said));
+
+    // Looking at the list does not change it: a click on a row, a selection,
+    // a sort.
+    program.clickRow(1);
+    program.clickRow(2, Qt::ShiftModifier);
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    program.clickHeader(1);
+    QCOMPARE(bilan->text(), said);
+    // An edit does: it says its own outcome.
+    program.list()->clearSelection();
+    program.click("btnEchange");
+    QCOMPARE(bilan->text(), QStringLiteral("Echange : 3 nom(s) final(aux) changé(s)."));
+    // So does a hand edit, and a new scan, which leave nothing said.
+    QTableView *list = program.list();
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    list->setFocus();
+    OnModal([](QWidget *modal) {
+        QLineEdit *future = modal->findChild<QLineEdit *>("chNomFutur");
+        future->setText(QStringLiteral("Adele - Hello"));
+        QTest::keyClick(future, Qt::Key_Return);
+    });
+    QTest::keyClick(list, Qt::Key_F2);
+    QCOMPARE(program.finalNames().value(0), QStringLiteral("Adele - Hello"));
+    QCOMPARE(bilan->text(), QString());
+    program.click("btnEchange");
+    QVERIFY(!bilan->text().isEmpty());
+    program.click("btExtraction");
+    QCOMPARE(bilan->text(), QString());
+}
+
+// clang-format off
+void TestWindows::editsSayHowManyNamesChanged_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("motif1");
+    QTest::addColumn<QString>("motif2");
+    QTest::addColumn<QString>("said");
+    // Final names: "Zoe - A", "Yves - B", "Xavier - C", "Walter - D".
+    QTest::newRow("Exact/two names") << "Exact" << "r - " << "r -- " << "Remplace : 2 nom(s) final(aux) changé(s).";
+    QTest::newRow("Commence par/one name") << "Commence par" << "Zoe" << "Zoey" << "Remplace : 1 nom(s) final(aux) changé(s).";
+    QTest::newRow("Efface/every name") << "Efface" << " - " << "" << "Remplace : 4 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/nothing matches") << "Exact" << "Queen" << "Freddie" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/empty motif") << "Exact" << "" << "x" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Exact/replaced by itself") << "Exact" << "Zoe" << "Zoe" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("no mode") << "Exactement" << "Zoe" << "x" << "Remplace : 0 nom(s) final(aux) changé(s).";
+    QTest::newRow("Echange") << QString() << QString() << QString() << "Echange : 4 nom(s) final(aux) changé(s).";
+}
+// clang-format on
+
+void TestWindows::editsSayHowManyNamesChanged()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, motif1);
+    QFETCH(QString, motif2);
+    QFETCH(QString, said);
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    if (mode.isNull()) {
+        program.click("btnEchange");
+    } else {
+        program.chooseMode(mode);
+        program.type("lblDebut", motif1);
+        program.type("lblFini", motif2);
+        program.click("btnRemplace");
+    }
+    QCOMPARE(program.control<QLabel>("lblBilan")->text(), said);
+}
+
+void TestWindows::focusOnTheListAfterRunAndUndo()
+{
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    program.clickRow(0);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.control<QPushButton>("btnRenomage")->setFocus();
+    program.click("btnRenomage");
+    QCOMPARE(program.fileNames().size(), 3);
+    QTRY_COMPARE(program.frmMain.focusWidget(), program.list());
+
+    program.control<QPushButton>("btExtraction")->setFocus();
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(program.fileNames().size(), 4);
+    QTRY_COMPARE(program.frmMain.focusWidget(), program.list());
+}
+
+// clang-format off
+void TestWindows::emptyFolderSaysSo_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("skipRenamed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << QStringList{} << false << "Ce répertoire est vide.";
+    QTest::newRow("no .kar") << QStringList{"paroles.txt", "song.mid"} << false << "Aucun fichier .kar dans ce répertoire.";
+    QTest::newRow("every .kar already renamed")
+        << QStringList{"Adele - Hello.kar"} << true << "Aucun fichier .kar à renommer dans ce répertoire.";
+}
+// clang-format on
+
+void TestWindows::emptyFolderSaysSo()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, skipRenamed);
+    QFETCH(QString, said);
+    const std::string dir = m_dir->path();
+    for (const QString &file : files)
+        QVERIFY(WriteFile(dir, file.toStdString(), Song("Hello", "Adele")));
+    Program program;
+    program.control<QCheckBox>("chkSmart")->setChecked(skipRenamed);
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    QCOMPARE(program.list()->model()->rowCount(), 0);
+    auto *list = qobject_cast<CatalogueView *>(program.list());
+    QCOMPARE(list->emptyText(), said);
+    // Painted where the rows would be.
+    QImage shown(list->viewport()->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    list->viewport()->render(&shown);
+    QImage blank(list->viewport()->size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    list->setEmptyText({});
+    list->viewport()->render(&blank);
+    QVERIFY(shown != blank);
+
+    // A folder with files: nothing is said over them.
+    QVERIFY(WriteFile(dir, "z.kar", Song("SOS", "ABBA")));
+    program.click("btExtraction");
+    QCOMPARE(list->emptyText(), QString());
+}
+
+void TestWindows::sortIndicatorFollowsTheClicks()
+{
+    writeSongs(m_dir->path());
+    Program program;
+    QHeaderView *header = program.list()->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    const auto indicator = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+    // A scan lists by file name, ascending.
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+    program.clickHeader(0);
+    QCOMPARE(indicator(), std::pair(0, Qt::DescendingOrder));
+    program.clickHeader(0);
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+    // Each column keeps its own direction: its first click sorts descending.
+    program.clickHeader(1);
+    QCOMPARE(indicator(), std::pair(1, Qt::DescendingOrder));
+    QCOMPARE(program.finalNames().first(), QStringLiteral("Zoe - A"));
+    program.clickHeader(2);
+    QCOMPARE(indicator(), std::pair(2, Qt::DescendingOrder));
+    program.clickHeader(1);
+    QCOMPARE(indicator(), std::pair(1, Qt::AscendingOrder));
+    QCOMPARE(program.finalNames().first(), QStringLiteral("Walter - D"));
+    // A new scan lists by file name again.
+    program.click("btExtraction");
+    QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
+}
+
+namespace {
+
+// Qt's own French texts, for as long as it lives.
+class QtFrench
+{
+public:
+    QtFrench()
+        : m_translator(QtFrenchTranslator())
+    {
+        if (m_translator)
+            QCoreApplication::installTranslator(m_translator);
+    }
+    ~QtFrench()
+    {
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator);
+    }
+    bool loaded() const { return m_translator != nullptr; }
+
+private:
+    QTranslator *m_translator;
+};
+
+} // namespace
+
+// clang-format off
+void TestWindows::messageBoxButtonsInTheWindowsLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("français") << false << "Confirmez le renommage des fichiers" << "OK" << "Annuler";
+    QTest::newRow("english") << true << "Confirm the renaming of the files" << "OK" << "Cancel";
+}
+// clang-format on
+
+void TestWindows::messageBoxButtonsInTheWindowsLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, title);
+    QFETCH(QString, ok);
+    QFETCH(QString, cancel);
+    // As the program's entry chooses them: the program's English, or Qt's
+    // own French texts.
+    std::optional<English> inEnglish;
+    std::optional<QtFrench> inFrench;
+    if (english) {
+        inEnglish.emplace();
+    } else {
+        inFrench.emplace();
+        if (!inFrench->loaded())
+            QSKIP("Qt's French translations (qt6-translations-l10n) are not installed: scripts/setup.sh installs them");
+    }
+    writeSongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QString shownTitle;
+    QStringList buttons;
+    OnModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        shownTitle = box->windowTitle();
+        buttons << box->button(QMessageBox::Ok)->text() << box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    program.click("btnRenomage");
+    QCOMPARE(shownTitle, title);
+    buttons.replaceInStrings(QStringLiteral("&"), QString());
+    QCOMPARE(buttons, QStringList({ok, cancel}));
+}
+
+void TestWindows::undoQuestionInEnglish()
+{
+    // The date of the run as English writes it: no "à" in an English
+    // question.
+    const std::string dir = m_dir->path();
+    writeSongs(dir);
+    Program program;
+    program.chooser->Path = dir;
+    program.click("btChoix");
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.click("btnRenomage");
+    const English english;
+    const QString question = UndoQuestionText(PreviewUndo(dir + "/"), DisplayName(dir + "/"));
+    const QRegularExpression firstLine(QStringLiteral("^Undo the renaming of (\\d{1,2}) (\\w+) (\\d{4}) at "
+                                                      "\\d\\d:\\d\\d:\\d\\d\\?\n"));
+    const QRegularExpressionMatch match = firstLine.match(question);
+    QVERIFY2(match.hasMatch(), qPrintable(question));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(match.captured(2), QLocale(QLocale::English).monthName(today.month()));
+    QVERIFY(!question.contains(QStringLiteral(" à ")));
+}
+
+void TestWindows::nonDefniniIsTheSameInEnglish()
+{
+    // A file with a title and no performer: the proposal is part of a file's
+    // name, the same whatever the window's language.
+    QVERIFY(WriteFile(m_dir->path(), "titre.kar", KarFile({"@THello"})));
+    const English english;
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QCOMPARE(program.finalNames(), QStringList{QStringLiteral("Non défnini - Hello")});
+    // The interface itself is English.
+    QCOMPARE(program.list()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Final name"));
+}
+
+void TestWindows::chooserShowsTheKarFiles()
+{
+    const std::string dir = m_dir->path();
+    QVERIFY(WriteFile(dir, "song.kar", Song("Hello", "Adele")));
+    QVERIFY(WriteFile(dir, "LOUD.KAR", Song("SOS", "ABBA")));
+    QVERIFY(WriteFile(dir, "paroles.txt", "la la la"));
+    QCOMPARE(::mkdir((dir + "/sous-dossier").c_str(), 0755), 0);
+    // The window's chooser, as the window sets it up, before the tests' one
+    // takes its place.
+    TfrmMain window;
+    auto *real = qobject_cast<FileDialogChooser *>(window.directoryChooser());
+    QVERIFY(real);
+    QCOMPARE(real->caption(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    real->setInitialPath(m_dir->workDir());
+    QFileDialog dialog;
+    real->prepare(dialog);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(dialog.fileMode(), QFileDialog::Directory);
+    QVERIFY(!dialog.testOption(QFileDialog::ShowDirsOnly));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // What the dialog lists of the folder: its folders to choose, its .kar
+    // files greyed, nothing else.
+    QAbstractProxyModel *shown = dialog.proxyModel();
+    QVERIFY(shown);
+    const auto *files = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    const QModelIndex root = shown->mapFromSource(files->index(QString::fromStdString(dir)));
+    QTRY_COMPARE(shown->rowCount(root), 3);
+    std::map<QString, Qt::ItemFlags> listed;
+    for (int row = 0; row < shown->rowCount(root); ++row) {
+        const QModelIndex index = shown->index(row, 0, root);
+        listed[index.data().toString()] = index.flags();
+    }
+    QCOMPARE(listed.size(), std::size_t(3));
+    QVERIFY(listed.count("sous-dossier") && listed["sous-dossier"].testFlag(Qt::ItemIsSelectable));
+    for (const QString kar : {"song.kar", "LOUD.KAR"}) {
+        QVERIFY2(listed.count(kar), qPrintable(kar));
+        QVERIFY(!listed[kar].testFlag(Qt::ItemIsSelectable));
+        QVERIFY(!listed[kar].testFlag(Qt::ItemIsEnabled));
+    }
+}
+
+void TestWindows::modeSelectorHasNamesOfItsOwn()
+{
+    Program program;
+    auto *mode = program.control<QComboBox>("cbChoix");
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    // Whatever the box shows, neither it nor its field is named after it.
+    for (const QString &shown : {QString(), QStringLiteral("Exact"), QStringLiteral("Efface")}) {
+        mode->setCurrentText(shown);
+        QCOMPARE(name(mode), QStringLiteral("Mode du remplacement"));
+        QCOMPARE(name(mode->lineEdit()), QStringLiteral("Mode du remplacement (saisie)"));
+    }
+    // The hint is the program's own, kept.
+    QCOMPARE(mode->toolTip(), QStringLiteral("Précise "));
 }
 
 QTEST_MAIN(TestWindows)

@@ -167,6 +167,11 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
             TerminalProgress &progress)
 {
     const UndoReport preview = PreviewUndo(workDir);
+    // A journal someone else may have written is not believed.
+    if (!preview.Refused.isEmpty()) {
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(preview.Refused));
+        return FilesStayed;
+    }
     if (!preview.Found) {
         Say(QCoreApplication::translate("tunabel-cli", "Aucun renommage à annuler dans « %1 ».").arg(shownWorkDir));
         return FilesStayed;

@@ -5,6 +5,7 @@
 
 #include "core/errortext.h"
 #include "core/folders.h"
+#include "core/scan.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,19 +133,106 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Opens the journal of the folder workFd for appending: a regular file, never
-// through a link. The line break that a cut last record lacks is added, so
-// that the next record starts a line of its own. 0 or the errno.
-int OpenForAppend(int workFd, UniqueFd &fd)
+// File systems that show every file with the owner and mode the mount
+// gives (FAT, exFAT, NTFS, and FUSE, through which sticks, phones and network
+// mounts often come): a mode there says nothing of who may write.
+bool ModesFixedByMount(int fd)
 {
-    fd.reset(::openat(workFd, JournalName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-    if (!fd)
-        return errno;
+    struct statfs fs = {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44: // FAT
+    case 0x2011bab0: // exFAT
+    case 0x5346544e: // NTFS (ntfs-3g, ntfs)
+    case 0x7366746e: // NTFS (ntfs3)
+    case 0x65735546: // FUSE
+        return true;
+    default: return false;
+    }
+}
+
+// Why the journal cannot be believed (the end of a sentence that starts with
+// its name), or an empty text when it is the user's own: a regular file of
+// one name, owned by the user, that nobody else may write.
+QString Distrust(int error, const struct stat *st, bool modesFixed)
+{
+    if (error == ELOOP)
+        return QCoreApplication::translate("RunJournal", "est un lien symbolique");
+    if (error == EISDIR || (st && !S_ISREG(st->st_mode)))
+        return QCoreApplication::translate("RunJournal", "n'est pas un fichier ordinaire");
+    if (!st)
+        return {};
+    if (st->st_nlink != 1)
+        return QCoreApplication::translate("RunJournal",
+                                           "a un autre nom (un lien physique) par lequel un autre a pu l'écrire");
+    if (st->st_uid != ::geteuid())
+        return QCoreApplication::translate("RunJournal", "appartient à un autre utilisateur");
+    if (!modesFixed && (st->st_mode & (S_IWGRP | S_IWOTH)))
+        return QCoreApplication::translate("RunJournal", "peut être modifié par d'autres utilisateurs");
+    return {};
+}
+
+QString UndoRefused(const QString &why)
+{
+    return QCoreApplication::translate("RunJournal",
+                                       "Rien n'est annulé : le journal des renommages (%1) %2, il n'est donc pas cru ; "
+                                       "s'il est bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600) et "
+                                       "recommencez.")
+        .arg(QString::fromLatin1(JournalName), why);
+}
+
+QString RunRefused(const QString &why)
+{
+    return QCoreApplication::translate("RunJournal",
+                                       "Le renommage ne commence pas : le journal des renommages (%1) %2 ; s'il est "
+                                       "bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600), sinon "
+                                       "déplacez-le hors du répertoire.")
+        .arg(QString::fromLatin1(JournalName), why);
+}
+
+// Writes the records and makes sure they are on disk; 0 or the errno.
+int WriteAndSync(int fd, std::string_view bytes)
+{
+    if (const int error = WriteAll(fd, bytes))
+        return error;
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Opens the journal of the folder workFd for appending: a regular file, never
+// through a link, the user's own; one it makes can be written by the user
+// alone, and is made to last (the folder's entry is synced). The line break
+// that a cut last record lacks is added, so that the next record starts a
+// line of its own. 0 or the errno; with *refused set, a journal not to be
+// believed.
+int OpenForAppend(int workFd, UniqueFd &fd, QString *refused)
+{
+    constexpr int Flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    fd.reset(::openat(workFd, JournalName, Flags | O_CREAT | O_EXCL, 0600));
+    if (fd) {
+        // The moves it will announce must not outlive the journal's name.
+        return ::fsync(workFd) == 0 ? 0 : errno;
+    }
+    if (errno == EEXIST)
+        fd.reset(::openat(workFd, JournalName, Flags));
+    if (!fd) {
+        const int error = errno;
+        if (QString why = Distrust(error, nullptr, false); !why.isEmpty())
+            *refused = why;
+        return error;
+    }
     struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return errno;
-    if (!S_ISREG(st.st_mode))
-        return EINVAL;
+    if (QString why = Distrust(0, &st, ModesFixedByMount(fd.get())); !why.isEmpty()) {
+        *refused = why;
+        fd.reset();
+        return EPERM;
+    }
     char last = '\n';
     if (st.st_size > 0 && ::pread(fd.get(), &last, 1, st.st_size - 1) != 1)
         return errno ? errno : EIO;
@@ -187,6 +276,12 @@ std::optional<unsigned long long> NumberField(const QJsonObject &record, const Q
     return number;
 }
 
+// A name the scan would list: where undo may put a file back.
+bool IsListedName(const std::string &name)
+{
+    return name.front() != '.' && HasKarExtension(name);
+}
+
 bool IsRunFolder(const std::string &folder)
 {
     for (const char *known : Folders) {
@@ -205,7 +300,7 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     const auto ino = NumberField(record, QStringLiteral("ino"));
     const auto size = NumberField(record, QStringLiteral("size"));
     const auto mtime = NumberField(record, QStringLiteral("mtime"));
-    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime)
+    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime || !IsListedName(*from))
         return std::nullopt;
     return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
@@ -242,22 +337,24 @@ RunJournal::RunJournal(const std::string &workDir)
         m_failed = CannotWrite(errno);
         return;
     }
-    if (const int error = OpenForAppend(m_work.get(), m_fd)) {
-        m_failed = CannotWrite(error);
+    QString refused;
+    if (const int error = OpenForAppend(m_work.get(), m_fd, &refused)) {
+        m_failed = refused.isEmpty() ? CannotWrite(error) : RunRefused(refused);
         return;
     }
     std::string start = RecordHead("start", m_runId);
     start += ',';
     AppendField(start, "at", NowUtc());
     start += "}\n";
-    write(start);
+    // Synced with the first record that announces a step.
+    write(start, false);
 }
 
-bool RunJournal::write(const std::string &records)
+bool RunJournal::write(const std::string &records, bool sync)
 {
     if (!ok())
         return false;
-    if (const int error = WriteAll(m_fd.get(), records)) {
+    if (const int error = sync ? WriteAndSync(m_fd.get(), records) : WriteAll(m_fd.get(), records)) {
         m_failed = CannotWrite(error);
         return false;
     }
@@ -270,7 +367,7 @@ bool RunJournal::recordFolder(const char *folder)
     record += ',';
     AppendField(record, "folder", folder);
     record += "}\n";
-    return write(record);
+    return write(record, true);
 }
 
 RunJournal::~RunJournal() = default;
@@ -344,7 +441,9 @@ void RunJournal::writeAhead(std::stop_token stop)
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
             continue;
-        if (const int error = WriteAll(m_fd.get(), pending)) {
+        // The batch's moves wait for their records to be on disk, while the
+        // moves of the batch before go on.
+        if (const int error = WriteAndSync(m_fd.get(), pending)) {
             std::fill(m_written.begin() + std::ptrdiff_t(batchStart), m_written.end(), 0);
             m_aheadError = CannotWrite(error);
             m_aheadFailed.store(true, std::memory_order_release);
@@ -388,21 +487,27 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
         return error;
     std::string record;
     AppendMove(record, m_runId, from, folder, name, identity);
-    if (write(record))
+    if (write(record, true))
         return 0;
     m_ahead.request_stop();
     return JournalFailed;
 }
 
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
+std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo, QString *refused)
 {
     std::vector<JournalRun> runs;
     const UniqueFd work = OpenWorkDir(workDir);
     if (!work)
         return runs;
     const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int error = fd ? 0 : errno;
     struct stat st = {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd && ::fstat(fd.get(), &st) != 0)
+        return runs;
+    const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get()));
+    if (!why.isEmpty() && refused)
+        *refused = UndoRefused(why);
+    if (!fd || !why.isEmpty())
         return runs;
     const QByteArray bytes = ReadAll(fd.get(), st.st_size);
 
@@ -448,7 +553,8 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
-    if (!work || OpenForAppend(work.get(), fd) != 0)
+    QString refused;
+    if (!work || OpenForAppend(work.get(), fd, &refused) != 0)
         return false;
     std::string record = RecordHead("undone", runId);
     record += ',';

@@ -25,9 +25,10 @@
 //   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
 // A name that is not valid UTF-8 is written as base64 under "from64" or
 // "name64" instead; numbers are written as strings, as JSON readers keep
-// only 53 bits of a number. Each record is written before the step it
-// announces: a killed program loses nothing it wrote. No sync is asked for:
-// one costs more than the whole run, and only a power cut would need it.
+// only 53 bits of a number. Each record is on disk before the step it
+// announces: written, and synced (fdatasync) before the moves of its batch,
+// so that neither a killed program nor a power cut leaves a move without its
+// record. The journal is made with mode 0600, and its folder synced then.
 inline constexpr const char *JournalName = ".tunabel-journal";
 
 // A file as the system knows it, whatever its name. A move keeps all four;
@@ -88,7 +89,8 @@ public:
 
 private:
     void writeAhead(std::stop_token stop);
-    bool write(const std::string &records);
+    // Appends records; with sync, returns once they are on disk.
+    bool write(const std::string &records, bool sync);
 
     UniqueFd m_work;
     UniqueFd m_fd;
@@ -135,7 +137,11 @@ struct JournalRun
 // The runs of the journal of workDir, oldest first; none when it cannot be
 // read. With movesToo false, the runs alone (their moves and folders are
 // skipped unread: a run of 100,000 files would take a second to parse).
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true);
+// A journal is believed only when it is the user's own: a regular file
+// (never followed through a link) of one name, owned by the user, that
+// nobody else may write (where the file system keeps modes at all). Any other
+// gives no runs, and *refused says why and what to do, in a sentence.
+std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true, QString *refused = nullptr);
 
 // Appends the record that a run was undone. False when it cannot be written.
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,

@@ -83,7 +83,7 @@ void CountBack(UndoReport &report, const std::string &folder)
 UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
 {
     UndoReport report;
-    const std::vector<JournalRun> runs = ReadJournal(workDir);
+    const std::vector<JournalRun> runs = ReadJournal(workDir, true, &report.Refused);
     const JournalRun *run = LastRunToUndo(runs);
     if (!run)
         return report;

@@ -28,6 +28,9 @@ struct UndoReport
     std::vector<JournalStay> Stayed;
     // Set when the run could not be marked undone in the journal.
     QString JournalError;
+    // Set when the journal is not believed (someone else may have written
+    // it): why, and what to do, in a sentence. Nothing is undone then.
+    QString Refused;
 
     int back() const { return FromFinal + FromDoublon + FromTailleDifferente; }
 };

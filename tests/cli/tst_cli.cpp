@@ -395,18 +395,22 @@ void TestCli::undo_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("back");
+    QTest::addColumn<int>("journalMode"); // given to the journal after the run; 0 leaves it
 
     QTest::newRow("everything back") << true << QByteArray() << QStringList{"--oui"} << QByteArray() << 0
-                                     << "4 fichier(s) remis à leur ancien nom, 0 resté(s)" << true;
+                                     << "4 fichier(s) remis à leur ancien nom, 0 resté(s)" << true << 0;
     QTest::newRow("asked/accepted") << true << QByteArray() << QStringList{} << QByteArray("o\n") << 0
-                                    << "3 depuis final\n\t1 depuis doublon\n\t0 depuis TailleDifferente" << true;
+                                    << "3 depuis final\n\t1 depuis doublon\n\t0 depuis TailleDifferente" << true << 0;
     QTest::newRow("asked/refused") << true << QByteArray() << QStringList{} << QByteArray("non\n") << 1
-                                   << "Annulation abandonnée : aucun fichier n'a été déplacé." << false;
+                                   << "Annulation abandonnée : aucun fichier n'a été déplacé." << false << 0;
     QTest::newRow("old name taken since") << true << QByteArray("a.kar") << QStringList{"--oui"} << QByteArray() << 1
                                           << "resté : final/Adele - Hello.kar (ancien nom « a.kar ») : "
-                                             "son ancien nom est pris" << false;
+                                             "son ancien nom est pris" << false << 0;
     QTest::newRow("nothing to undo") << false << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
-                                     << "Aucun renommage à annuler dans « DIR/ ».\n" << false;
+                                     << "Aucun renommage à annuler dans « DIR/ ».\n" << false << 0;
+    QTest::newRow("a journal others may write") << true << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
+        << "Rien n'est annulé : le journal des renommages (.tunabel-journal) peut être modifié par d'autres "
+           "utilisateurs" << false << 0666;
 }
 // clang-format on
 
@@ -419,6 +423,7 @@ void TestCli::undo()
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     QFETCH(bool, back);
+    QFETCH(int, journalMode);
     TempDir dir;
     QVERIFY(dir.isValid());
     const std::string path = dir.path();
@@ -432,6 +437,8 @@ void TestCli::undo()
         QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
     if (!afterRename.isEmpty())
         QVERIFY(WriteFile(path, afterRename.toStdString(), "written since"));
+    if (journalMode)
+        QCOMPARE(::chmod((path + "/.tunabel-journal").c_str(), mode_t(journalMode)), 0);
     const TreeSnapshot renamed = TakeSnapshot(path);
 
     const Outcome outcome = RunCli(QStringList{"annule", Dir(dir)} + options, answer);

@@ -12,6 +12,7 @@
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
 #include "tests/safety/faultinjection.h"
+#include "tests/safety/loopmount.h"
 
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <functional>
@@ -137,6 +139,10 @@ private slots:
     void oddNamesComeBack();
     void journalThatCannotBeOpened();
     void journalThatFillsUp();
+    void strangersJournal_data();
+    void strangersJournal();
+    void journalIsTheUsersOwn();
+    void journalOnAFixedModeDisk();
 };
 
 // clang-format off
@@ -320,6 +326,7 @@ void TestUndo::damagedJournal_data()
     QTest::newRow("garbage appended") << "garbage" << false;
     QTest::newRow("a record in the middle damaged") << "middle" << true;
     QTest::newRow("whole records naming places outside") << "outside" << false;
+    QTest::newRow("whole records giving a file a hidden or foreign old name") << "unlisted" << false;
 }
 // clang-format on
 
@@ -354,6 +361,18 @@ void TestUndo::damagedJournal()
         victim = FromOf(*line);
         const qsizetype at = journal.indexOf(*line) + line->size() - 1;
         journal[at] = ' '; // the closing brace
+    } else if (damage == u"unlisted") {
+        // A file the run put in final, named with its whole true identity:
+        // only the old names, which no scan would list, keep undo from
+        // sending it there.
+        struct stat st = {};
+        QCOMPARE(::lstat((collection.workDir() + "final/Adele - Hello.kar").c_str(), &st), 0);
+        for (const QByteArray from : {".hidden.kar", "notes.txt", "song.kar.bak", ".kar"})
+            journal += "{\"event\":\"move\",\"run\":\"" + runId + "\",\"from\":\"" + from
+                + "\",\"to\":\"final\",\"name\":\"Adele - Hello.kar\",\"dev\":\""
+                + QByteArray::number(quint64(st.st_dev)) + "\",\"ino\":\"" + QByteArray::number(quint64(st.st_ino))
+                + "\",\"size\":\"" + QByteArray::number(qint64(st.st_size)) + "\",\"mtime\":\""
+                + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + "\"}\n";
     } else {
         // Each names a real file by its true identity, so only the check of
         // the names keeps undo from moving it.
@@ -497,6 +516,112 @@ void TestUndo::journalThatFillsUp()
     }
     ::signal(SIGXFSZ, previousHandler);
     QVERIFY(stoppedMidway > 0);
+}
+
+// clang-format off
+void TestUndo::strangersJournal_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a symbolic link") << "symlink" << "lien symbolique";
+    QTest::newRow("a second name of another file") << "hardlink" << "autre nom";
+    QTest::newRow("another user's") << "owner" << "autre utilisateur";
+    QTest::newRow("writable by its group") << "group" << "d'autres utilisateurs";
+    QTest::newRow("writable by anyone") << "others" << "d'autres utilisateurs";
+    QTest::newRow("a folder") << "folder" << "fichier ordinaire";
+}
+// clang-format on
+
+void TestUndo::strangersJournal()
+{
+    // A journal that someone else could have written is neither believed nor
+    // appended to: undo moves nothing and a run does not start, each saying why.
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    QCOMPARE(Moved(collection.rename()), 7);
+    const std::string journal = collection.workDir() + JournalName;
+    const std::string elsewhere = collection.root() + "/outside/journal";
+    if (kind == u"symlink" || kind == u"hardlink" || kind == u"folder") {
+        QCOMPARE(::rename(journal.c_str(), elsewhere.c_str()), 0);
+        if (kind == u"symlink")
+            QCOMPARE(::symlink(elsewhere.c_str(), journal.c_str()), 0);
+        else if (kind == u"hardlink")
+            QCOMPARE(::link(elsewhere.c_str(), journal.c_str()), 0);
+        else
+            QCOMPARE(::mkdir(journal.c_str(), 0700), 0);
+    } else if (kind == u"owner") {
+        if (::geteuid() != 0)
+            QSKIP("giving the journal to another user needs root");
+        QCOMPARE(::chown(journal.c_str(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(journal.c_str(), kind == u"group" ? 0620 : 0602), 0);
+    }
+    // Something to rename, so that a run would have work to do.
+    QVERIFY(WriteFile(collection.workDir(), "queen.kar", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
+    const TreeSnapshot before = collection.snapshot();
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QVERIFY(!undone.Found);
+    QVERIFY2(undone.Refused.contains(why) && undone.Refused.contains(QLatin1String(JournalName)),
+             qPrintable(undone.Refused));
+    QCOMPARE(PreviewUndo(collection.workDir()).Refused, undone.Refused);
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+
+    const RenameReport report = collection.rename();
+    QCOMPARE(Moved(report), 0);
+    QVERIFY2(report.JournalError.contains(why), qPrintable(report.JournalError));
+    // Nothing moved, nothing written through the journal's name.
+    QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
+}
+
+void TestUndo::journalIsTheUsersOwn()
+{
+    // The journal a run makes can be read and written by its user alone.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const mode_t umask = ::umask(0);
+    const RenameReport report = collection.rename();
+    ::umask(umask);
+    QCOMPARE(Moved(report), 7);
+    struct stat st = {};
+    QCOMPARE(::lstat((collection.workDir() + JournalName).c_str(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(st.st_uid, ::geteuid());
+}
+
+void TestUndo::journalOnAFixedModeDisk()
+{
+    // On a stick formatted exFAT every file shows the mode the mount gives
+    // (here 0777): the journal is judged by its owner and its links alone.
+    TempDir root;
+    LoopMount stick(root.path(), LoopMount::ExFat, "uid=" + std::to_string(::geteuid()) + ",umask=0000");
+    if (!stick.mounted())
+        QSKIP(qPrintable(stick.why()));
+    const std::string work = stick.path() + "/work";
+    QCOMPARE(::mkdir(work.c_str(), 0755), 0);
+    QVERIFY(WriteFile(work, "hello.kar", Hello()));
+    QVERIFY(WriteFile(work, "nirvana.kar", Song("SMELLS LIKE TEEN SPIRIT", "by Nirvana", 300)));
+    const TreeSnapshot before = TakeSnapshot(stick.path());
+    const std::vector<FileRow> rows = ScanDirectory(work + "/", false);
+    QCOMPARE(rows.size(), std::size_t(2));
+
+    const RenameReport report = RenameFiles(work + "/", rows, {});
+    QVERIFY2(report.JournalError.isEmpty(), qPrintable(report.JournalError));
+    struct stat st = {};
+    QCOMPARE(::lstat((work + "/" + JournalName).c_str(), &st), 0);
+    QVERIFY(st.st_mode & 0022);
+    QVERIFY(HasRunToUndo(work + "/"));
+    const UndoReport undone = UndoLastRun(work + "/");
+    QVERIFY2(undone.Refused.isEmpty(), qPrintable(undone.Refused));
+    QVERIFY(undone.Found);
+    QCOMPARE(undone.back(), report.Final);
+    const QStringList differences =
+        TreeDifferences(before, TakeSnapshot(stick.path()), {"work/" + std::string(JournalName)});
+    QCOMPARE(differences, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUndo)

@@ -181,17 +181,19 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
         return FilesStayed;
     }
 
+    // As for a run: a signal ends the undo once the move in progress is
+    // done, what was done recorded and said, with 128 + its number.
+    const StopOnSignals stopOnSignals;
     progress.begin(QCoreApplication::translate("tunabel-cli", "Annulation"));
-    const UndoReport report = UndoLastRun(workDir, &progress);
+    const UndoReport report = UndoLastRun(workDir, &progress, &StopAsked);
     progress.finish();
     Say(UndoSummaryText(report));
-    for (const JournalStay &stay : report.Stayed) {
-        Say(QCoreApplication::translate("tunabel-cli", "resté : %1/%2 (ancien nom « %3 ») : %4")
-                .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name), DisplayName(stay.Move.From),
-                     stay.Why));
-    }
+    for (const JournalStay &stay : report.Stayed)
+        Say(UndoStayText(stay));
     if (!report.JournalError.isEmpty())
         Say(report.JournalError);
+    if (StopAsked.load())
+        return 128 + StopSignal.load();
     const std::vector<FileRow> rows = Scan(command, workDir, progress);
     if (!PrintCatalogue(rows, workDir, command.Format, progress))
         return BadUsage;

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -159,9 +160,8 @@ QString Distrust(int error, const struct stat *st, bool modesFixed)
 {
     if (error == ELOOP)
         return QCoreApplication::translate("RunJournal", "est un lien symbolique");
-    if (error == EISDIR || (st && !S_ISREG(st->st_mode)))
-        return QCoreApplication::translate("RunJournal", "n'est pas un fichier ordinaire");
-    if (!st)
+    // Something that is no file at all is no journal: it cannot be written.
+    if (!st || !S_ISREG(st->st_mode))
         return {};
     if (st->st_nlink != 1)
         return QCoreApplication::translate("RunJournal",
@@ -228,6 +228,8 @@ int OpenForAppend(int workFd, UniqueFd &fd, QString *refused)
     struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
     if (QString why = Distrust(0, &st, ModesFixedByMount(fd.get())); !why.isEmpty()) {
         *refused = why;
         fd.reset();
@@ -274,6 +276,16 @@ std::optional<unsigned long long> NumberField(const QJsonObject &record, const Q
     if (!ok)
         return std::nullopt;
     return number;
+}
+
+// Whether an undone record leaves no file where the run put it: "stayed" is
+// their number, or (older versions) the list of every file left.
+bool UndoneWhole(const QJsonObject &record)
+{
+    const QJsonValue stayed = record.value(QStringLiteral("stayed"));
+    if (stayed.isArray())
+        return stayed.toArray().isEmpty();
+    return !stayed.isString() || stayed.toString() == u"0";
 }
 
 // A name the scan would list: where undo may put a file back.
@@ -502,7 +514,7 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo, Q
     const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     const int error = fd ? 0 : errno;
     struct stat st = {};
-    if (fd && ::fstat(fd.get(), &st) != 0)
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
         return runs;
     const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get()));
     if (!why.isEmpty() && refused)
@@ -542,38 +554,42 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo, Q
             if (auto move = MoveFrom(record))
                 run.Moves.push_back(std::move(*move));
         } else if (event == u"undone") {
-            run.Undone = true;
+            run.Undone = UndoneWhole(record);
         }
     }
     return runs;
 }
 
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed)
+                  const std::vector<JournalStay> &stayed, int unreached)
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
     QString refused;
     if (!work || OpenForAppend(work.get(), fd, &refused) != 0)
         return false;
-    std::string record = RecordHead("undone", runId);
-    record += ',';
-    AppendField(record, "at", NowUtc());
-    record += ',';
-    AppendNumberField(record, "back", back);
-    record += ",\"stayed\":[";
-    for (std::size_t i = 0; i < stayed.size(); ++i) {
-        const JournalStay &stay = stayed[i];
-        record += i ? ",{" : "{";
-        AppendName(record, "from", stay.Move.From);
-        record += ',';
-        AppendField(record, "to", stay.Move.Folder);
-        record += ',';
-        AppendName(record, "name", stay.Move.Name);
-        record += ',';
-        AppendField(record, "why", stay.Why.toStdString());
-        record += '}';
+    std::string records;
+    int stillThere = unreached;
+    for (const JournalStay &stay : stayed) {
+        records += RecordHead("stayed", runId);
+        records += ',';
+        AppendName(records, "from", stay.Move.From);
+        records += ',';
+        AppendField(records, "to", stay.Move.Folder);
+        records += ',';
+        AppendName(records, "name", stay.Move.Name);
+        records += ',';
+        AppendField(records, "why", stay.Why.toStdString());
+        records += "}\n";
+        stillThere += stay.StillThere ? 1 : 0;
     }
-    record += "]}\n";
-    return WriteAll(fd.get(), record) == 0;
+    records += RecordHead("undone", runId);
+    records += ',';
+    AppendField(records, "at", NowUtc());
+    records += ',';
+    AppendNumberField(records, "back", back);
+    records += ',';
+    AppendNumberField(records, "stayed", stillThere);
+    records += "}\n";
+    return WriteAll(fd.get(), records) == 0;
 }

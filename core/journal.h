@@ -22,7 +22,11 @@
 //   {"event":"start","run":ID,"at":UTC time}
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
-//   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
+//   {"event":"stayed","run":ID,"from":…,"to":…,"name":…,"why":…}   one per file an undo left
+//   {"event":"undone","run":ID,"at":…,"back":N,"stayed":K}       K files still where the run put them
+// (Older versions wrote the files left inside the undone record, as
+// "stayed":[{"from":…,"to":…,"name":…,"why":…}]; a list that is not empty
+// reads as a run undone in part.)
 // A name that is not valid UTF-8 is written as base64 under "from64" or
 // "name64" instead; numbers are written as strings, as JSON readers keep
 // only 53 bits of a number. Each record is on disk before the step it
@@ -123,6 +127,9 @@ struct JournalStay
 {
     JournalMove Move;
     QString Why;
+    // The file is still where the run put it (its old name was taken, or the
+    // move back failed): a later undo may bring it back.
+    bool StillThere = false;
 };
 
 struct JournalRun
@@ -131,6 +138,8 @@ struct JournalRun
     QString At; // UTC, as written
     std::vector<std::string> CreatedFolders;
     std::vector<JournalMove> Moves;
+    // Undone, with no file left where the run put it. A run undone in part
+    // stays to undo: the next undo tries its files again, before older runs.
     bool Undone = false;
 };
 
@@ -143,6 +152,9 @@ struct JournalRun
 // gives no runs, and *refused says why and what to do, in a sentence.
 std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true, QString *refused = nullptr);
 
-// Appends the record that a run was undone. False when it cannot be written.
+// Appends the records that a run was undone, and of each file left where it
+// was; the run stays to undo while one of those is still where the run put
+// it. False when they cannot be written.
+// unreached: files the undo did not reach (it was stopped), still in place.
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed);
+                  const std::vector<JournalStay> &stayed, int unreached = 0);

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/progress.h"
+#include "core/text.h"
 #include "core/uniquefd.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ void CountBack(UndoReport &report, const std::string &folder)
         ++report.FromTailleDifferente;
 }
 
-UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
+UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, const std::atomic<bool> *stop)
 {
     UndoReport report;
     const std::vector<JournalRun> runs = ReadJournal(workDir, true, &report.Refused);
@@ -101,12 +102,23 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     std::unordered_set<std::string> settled;
     std::unordered_map<std::string, JournalStay> lost;
     std::vector<std::string> lostOrder;
-    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why}); };
+    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why, true}); };
 
     if (progress)
         progress->setMaximum(int(run->Moves.size()));
     int done = 0;
     for (auto move = run->Moves.rbegin(); move != run->Moves.rend(); ++move) {
+        // Asked to stop: the files not reached stay where the run put them,
+        // and the run stays to undo.
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            std::unordered_set<std::string> unreached;
+            for (; move != run->Moves.rend(); ++move) {
+                if (const std::string key = KeyOf(*move); !settled.count(key) && unreached.insert(key).second)
+                    lost.erase(key);
+            }
+            report.Unreached = int(unreached.size());
+            break;
+        }
         if (progress)
             progress->setPosition(++done);
         const std::string key = KeyOf(*move);
@@ -154,7 +166,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
         lostOrder.push_back(key);
     }
     for (const std::string &key : lostOrder) {
-        if (!settled.count(key))
+        if (!settled.count(key) && lost.count(key))
             report.Stayed.push_back(lost.at(key));
     }
     if (!apply)
@@ -163,7 +175,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     // Only an empty folder can be removed: whatever is left in it stays.
     for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed))
+    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed, report.Unreached))
         report.JournalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
@@ -179,12 +191,12 @@ bool HasRunToUndo(const std::string &workDir)
 
 UndoReport PreviewUndo(const std::string &workDir)
 {
-    return Undo(workDir, false, nullptr);
+    return Undo(workDir, false, nullptr, nullptr);
 }
 
-UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
+UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress, const std::atomic<bool> *stop)
 {
-    return Undo(workDir, true, progress);
+    return Undo(workDir, true, progress, stop);
 }
 
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
@@ -215,8 +227,23 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 
 QString UndoSummaryText(const UndoReport &report)
 {
-    return QCoreApplication::translate(
-               "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
-        .arg(report.back())
-        .arg(report.Stayed.size());
+    QString text =
+        QCoreApplication::translate(
+            "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
+            .arg(report.back())
+            .arg(report.Stayed.size());
+    if (report.Unreached > 0)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("Undo",
+                                          "Annulation interrompue : %1 fichier(s) non traité(s), repris par "
+                                          "la prochaine annulation.")
+                  .arg(report.Unreached);
+    return text;
+}
+
+QString UndoStayText(const JournalStay &stay)
+{
+    return QCoreApplication::translate("Undo", "resté : %1/%2 (ancien nom « %3 ») : %4")
+        .arg(QString::fromStdString(stay.Move.Folder), DisplayName(stay.Move.Name), DisplayName(stay.Move.From),
+             stay.Why);
 }

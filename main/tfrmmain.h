@@ -29,6 +29,7 @@ class QTimer;
 class TfrmAide;
 class TfrmAPropos;
 class TfrmModif;
+struct UndoReport;
 
 // "Programme pour renommer les fichiers kar": the list, the progress bar and
 // the buttons that start every operation of the core.
@@ -92,6 +93,8 @@ private:
     void disposeOf(std::vector<FileRow> rows);
     // After a run that left files behind for a reason: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
+    // Which files an undo left, and why.
+    void showUndoProblems(const UndoReport &report);
     void setActionsEnabled(bool enabled);
     // Each column as wide as its longest texts, the names giving up width
     // where the three would not fit; the name columns measured again unless

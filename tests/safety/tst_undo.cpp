@@ -139,6 +139,7 @@ private slots:
     void oddNamesComeBack();
     void journalThatCannotBeOpened();
     void journalThatFillsUp();
+    void unfinishedUndoFinishedLater();
     void strangersJournal_data();
     void strangersJournal();
     void journalIsTheUsersOwn();
@@ -311,10 +312,13 @@ void TestUndo::userChangesStay()
     ignored.insert(folder);
     const QString differences = Differences(before, after, ignored);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
-    // The stay is written down with the run marked undone.
-    const QByteArray last = Lines(collection.journal()).last();
-    QVERIFY2(last.startsWith("{\"event\":\"undone\"") && last.contains(why.toUtf8()), last.constData());
-    QVERIFY(!HasRunToUndo(collection.workDir()));
+    // The stay is written down, then the run marked undone; the run is
+    // still to undo while the file is where the run put it.
+    const QList<QByteArray> lines = Lines(collection.journal());
+    QVERIFY2(lines.last().startsWith("{\"event\":\"undone\""), lines.last().constData());
+    const QByteArray &stayed = lines.at(lines.size() - 2);
+    QVERIFY2(stayed.startsWith("{\"event\":\"stayed\"") && stayed.contains(why.toUtf8()), stayed.constData());
+    QCOMPARE(HasRunToUndo(collection.workDir()), change == u"new under old name");
 }
 
 // clang-format off
@@ -518,6 +522,44 @@ void TestUndo::journalThatFillsUp()
     QVERIFY(stoppedMidway > 0);
 }
 
+void TestUndo::unfinishedUndoFinishedLater()
+{
+    // An undo that left a file because a new one took its old name: once
+    // that one is gone, the next undo brings the file back, before it takes
+    // any older run.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+    QVERIFY(WriteFile(collection.workDir(), "queen.KAR", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
+    const TreeSnapshot between = collection.snapshot();
+    QCOMPARE(collection.rename().Final, 1);
+    QVERIFY(WriteFile(collection.workDir(), "queen.KAR", "a new file under the old name"));
+
+    const UndoReport first = UndoLastRun(collection.workDir());
+    QCOMPARE(first.back(), 0);
+    QCOMPARE(first.Stayed.size(), std::size_t(1));
+    QCOMPARE(first.Stayed[0].Move.From, std::string("queen.KAR"));
+    QVERIFY(HasRunToUndo(collection.workDir()));
+    // Still in the way: the file stays again.
+    QCOMPARE(UndoLastRun(collection.workDir()).Stayed.size(), std::size_t(1));
+
+    QCOMPARE(::unlink((collection.workDir() + "queen.KAR").c_str()), 0);
+    const UndoReport preview = PreviewUndo(collection.workDir());
+    QCOMPARE(preview.back(), 1);
+    const UndoReport second = UndoLastRun(collection.workDir());
+    QCOMPARE(second.FromFinal, 1);
+    QVERIFY(second.Stayed.empty());
+    QString differences = Differences(between, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+
+    QCOMPARE(UndoLastRun(collection.workDir()).back(), 7);
+    differences = Differences(before, collection.snapshot(), {"work/queen.KAR"});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
 // clang-format off
 void TestUndo::strangersJournal_data()
 {
@@ -528,7 +570,6 @@ void TestUndo::strangersJournal_data()
     QTest::newRow("another user's") << "owner" << "autre utilisateur";
     QTest::newRow("writable by its group") << "group" << "d'autres utilisateurs";
     QTest::newRow("writable by anyone") << "others" << "d'autres utilisateurs";
-    QTest::newRow("a folder") << "folder" << "fichier ordinaire";
 }
 // clang-format on
 
@@ -544,14 +585,12 @@ void TestUndo::strangersJournal()
     QCOMPARE(Moved(collection.rename()), 7);
     const std::string journal = collection.workDir() + JournalName;
     const std::string elsewhere = collection.root() + "/outside/journal";
-    if (kind == u"symlink" || kind == u"hardlink" || kind == u"folder") {
+    if (kind == u"symlink" || kind == u"hardlink") {
         QCOMPARE(::rename(journal.c_str(), elsewhere.c_str()), 0);
         if (kind == u"symlink")
             QCOMPARE(::symlink(elsewhere.c_str(), journal.c_str()), 0);
-        else if (kind == u"hardlink")
-            QCOMPARE(::link(elsewhere.c_str(), journal.c_str()), 0);
         else
-            QCOMPARE(::mkdir(journal.c_str(), 0700), 0);
+            QCOMPARE(::link(elsewhere.c_str(), journal.c_str()), 0);
     } else if (kind == u"owner") {
         if (::geteuid() != 0)
             QSKIP("giving the journal to another user needs root");

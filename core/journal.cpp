@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -317,23 +318,6 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
 
-// The whole file, read once into a buffer of its size.
-QByteArray ReadAll(int fd, off_t size)
-{
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
-}
-
 } // namespace
 
 FileIdentity IdentityOf(const struct stat &st)
@@ -505,32 +489,171 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
     return JournalFailed;
 }
 
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo, QString *refused)
-{
-    std::vector<JournalRun> runs;
-    const UniqueFd work = OpenWorkDir(workDir);
-    if (!work)
-        return runs;
-    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    const int error = fd ? 0 : errno;
-    struct stat st = {};
-    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
-        return runs;
-    const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get()));
-    if (!why.isEmpty() && refused)
-        *refused = UndoRefused(why);
-    if (!fd || !why.isEmpty())
-        return runs;
-    const QByteArray bytes = ReadAll(fd.get(), st.st_size);
+namespace {
 
-    std::unordered_map<std::string, std::size_t> byId;
-    qsizetype begin = 0;
-    // Only lines that end with a line break are whole: a cut last record is left out.
-    for (qsizetype end = bytes.indexOf('\n'); end >= 0; begin = end + 1, end = bytes.indexOf('\n', begin)) {
-        const QByteArrayView line = QByteArrayView(bytes).sliced(begin, end - begin);
-        if (!movesToo && (line.startsWith(R"({"event":"move",)") || line.startsWith(R"({"event":"folder",)")))
+// The longest record the program writes is a move of two names of 255 bytes,
+// every byte escaped (6 bytes each), with its numbers: a longer line is no
+// record, and is skipped without being held.
+constexpr off_t MaxRecord = 8 * 1024;
+// The journal is read from its end in pieces of this size.
+constexpr off_t ReadPiece = 64 * 1024;
+
+// Reads up to size bytes at offset at; how many were read.
+std::size_t ReadAt(int fd, char *into, std::size_t size, off_t at)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, at + off_t(done));
+        if (got < 0 && errno == EINTR)
             continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray());
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+// The whole lines of a journal, newest first. It holds one window of the file
+// (ReadPiece + MaxRecord bytes) whatever the file's size, and stops once it
+// has read `budget` bytes.
+class LinesBackward
+{
+public:
+    LinesBackward(int fd, off_t size, off_t budget)
+        : m_fd(fd)
+        , m_budget(budget)
+        , m_window(std::size_t(ReadPiece + MaxRecord))
+    {
+        // A cut last line (no line break) is no record.
+        const off_t last = size > 0 ? NewlineBefore(size) : -1;
+        m_pos = last + 1;
+    }
+
+    // The line before the last one given, without its line break, and the
+    // offset of its first byte; empty and tooLong for a line longer than any
+    // record. False at the start of the file, or once the budget is spent.
+    bool previous(std::string_view &line, off_t &at, bool &tooLong)
+    {
+        if (m_pos <= 0 || m_spent)
+            return false;
+        const off_t end = m_pos - 1; // its line break
+        const off_t start = NewlineBefore(end) + 1;
+        if (m_spent)
+            return false;
+        tooLong = end - start > MaxRecord;
+        line = tooLong ? std::string_view()
+                       : std::string_view(m_window.data() + (start - m_start), std::size_t(end - start));
+        at = start;
+        m_pos = start;
+        return true;
+    }
+
+    // The next line given is the one that ends just before offset.
+    void jumpTo(off_t offset) { m_pos = std::min(m_pos, offset); }
+    // Whether the budget ran out before the start of the file.
+    bool spent() const { return m_spent; }
+
+private:
+    // The offset of the last line break before pos, or -1. The window holds
+    // at least the MaxRecord bytes before pos afterwards, unless the line is
+    // longer.
+    off_t NewlineBefore(off_t pos)
+    {
+        if (pos > m_end || (pos - MaxRecord - 1 < m_start && m_start > 0))
+            load(pos);
+        if (const void *found = ::memrchr(m_window.data(), '\n', std::size_t(pos - m_start)))
+            return m_start + (static_cast<const char *>(found) - m_window.data());
+        if (m_start == 0)
+            return -1;
+        // Longer than any record: looked through, piece by piece, never held.
+        off_t piece = m_start;
+        m_end = m_start = 0;
+        while (piece > 0) {
+            const off_t from = std::max<off_t>(0, piece - ReadPiece);
+            // A hole (a sparse file) holds no line break: stepped over whole.
+            if (IsHole(from, piece)) {
+                off_t low = 0;
+                off_t high = from;
+                while (low < high) {
+                    const off_t middle = low + (high - low) / 2;
+                    if (IsHole(middle, piece))
+                        high = middle;
+                    else
+                        low = middle + 1;
+                }
+                piece = low;
+                continue;
+            }
+            if (!take(piece - from))
+                return -1;
+            const std::size_t got = ReadAt(m_fd, m_window.data(), std::size_t(piece - from), from);
+            if (const void *found = ::memrchr(m_window.data(), '\n', got))
+                return from + (static_cast<const char *>(found) - m_window.data());
+            piece = from;
+        }
+        return -1;
+    }
+
+    // Whether the file's bytes [from, to) are all a hole.
+    bool IsHole(off_t from, off_t to) const
+    {
+        const off_t data = ::lseek(m_fd, from, SEEK_DATA);
+        return data >= to || (data < 0 && errno == ENXIO);
+    }
+
+    void load(off_t end)
+    {
+        m_start = std::max<off_t>(0, end - off_t(m_window.size()));
+        if (!take(end - m_start)) {
+            m_end = m_start = 0;
+            return;
+        }
+        m_end = m_start + off_t(ReadAt(m_fd, m_window.data(), std::size_t(end - m_start), m_start));
+    }
+
+    bool take(off_t bytes)
+    {
+        m_budget -= bytes;
+        m_spent = m_spent || m_budget < 0;
+        return !m_spent;
+    }
+
+    int m_fd;
+    off_t m_budget;
+    bool m_spent = false;
+    std::vector<char> m_window;
+    off_t m_start = 0; // the file's bytes [m_start, m_end) are in m_window
+    off_t m_end = 0;
+    off_t m_pos = 0;
+};
+
+std::optional<unsigned long long> NumberOf(const QJsonObject &record, const char *key)
+{
+    return NumberField(record, QString::fromLatin1(key));
+}
+
+} // namespace
+
+RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
+{
+    RunToUndo found;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return found;
+    LinesBackward lines(fd, st.st_size, budget);
+    // Runs whose newest undone record left nothing where the run put them.
+    std::unordered_set<std::string> done;
+    std::unordered_set<std::string> decided;
+    std::optional<JournalRun> run;
+    bool alone = true;
+    std::string_view line;
+    off_t at = 0;
+    bool tooLong = false;
+    while (lines.previous(line, at, tooLong)) {
+        if (tooLong)
+            continue;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
         if (!document.isObject())
             continue;
         const QJsonObject record = document.object();
@@ -538,30 +661,76 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo, Q
         const QString event = record.value(QStringLiteral("event")).toString();
         if (id.empty())
             continue;
-        const auto [known, added] = byId.emplace(id, runs.size());
-        if (added) {
-            runs.emplace_back();
-            runs.back().Id = id;
+        if (run && id != run->Id) {
+            alone = false;
+            continue;
         }
-        JournalRun &run = runs[known->second];
+        if (!run) {
+            // The newest undone record of a run decides whether it is done.
+            if (event == u"undone" && decided.insert(id).second && UndoneWhole(record)) {
+                done.insert(id);
+                alone = false;
+                // Its records lie, alone, between its start and here.
+                if (const auto start = NumberOf(record, "start"); start && off_t(*start) < at)
+                    lines.jumpTo(off_t(*start));
+                continue;
+            }
+            if (done.count(id)) {
+                alone = false;
+                continue;
+            }
+            run.emplace();
+            run->Id = id;
+            if (!movesToo)
+                break;
+        }
         if (event == u"start") {
-            run.At = record.value(QStringLiteral("at")).toString();
-        } else if (event == u"folder") {
+            run->At = record.value(QStringLiteral("at")).toString();
+            run->Start = at;
+            break;
+        }
+        if (event == u"folder") {
             const std::string folder = record.value(QStringLiteral("folder")).toString().toStdString();
             if (IsRunFolder(folder))
-                run.CreatedFolders.push_back(folder);
+                run->CreatedFolders.push_back(folder);
         } else if (event == u"move") {
             if (auto move = MoveFrom(record))
-                run.Moves.push_back(std::move(*move));
-        } else if (event == u"undone") {
-            run.Undone = UndoneWhole(record);
+                run->Moves.push_back(std::move(*move));
         }
     }
-    return runs;
+    found.Unknown = !run && lines.spent();
+    if (run) {
+        // Read newest first: put back in the order of the run.
+        std::reverse(run->Moves.begin(), run->Moves.end());
+        std::reverse(run->CreatedFolders.begin(), run->CreatedFolders.end());
+        run->Alone = alone;
+        found.Run = std::move(run);
+    }
+    return found;
+}
+
+RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
+{
+    RunToUndo found;
+    const UniqueFd work = OpenWorkDir(workDir);
+    if (!work)
+        return found;
+    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int error = fd ? 0 : errno;
+    struct stat st = {};
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return found;
+    if (const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get())); !why.isEmpty()) {
+        found.Refused = UndoRefused(why);
+        return found;
+    }
+    if (!fd)
+        return found;
+    return ReadRunToUndo(fd.get(), movesToo, budget);
 }
 
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached)
+                  const std::vector<JournalStay> &stayed, int unreached, off_t aloneFrom)
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
@@ -590,6 +759,10 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
     AppendNumberField(records, "back", back);
     records += ',';
     AppendNumberField(records, "stayed", stillThere);
+    if (aloneFrom >= 0) {
+        records += ',';
+        AppendNumberField(records, "start", aloneFrom);
+    }
     records += "}\n";
     return WriteAll(fd.get(), records) == 0;
 }

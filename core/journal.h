@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -141,20 +142,39 @@ struct JournalRun
     // Undone, with no file left where the run put it. A run undone in part
     // stays to undo: the next undo tries its files again, before older runs.
     bool Undone = false;
+    // The offset of its start record, -1 when it has none.
+    off_t Start = -1;
+    // Nothing but its records lies between its start and the journal's end.
+    bool Alone = false;
 };
 
-// The runs of the journal of workDir, oldest first; none when it cannot be
-// read. With movesToo false, the runs alone (their moves and folders are
-// skipped unread: a run of 100,000 files would take a second to parse).
+// The newest run of the journal of workDir not wholly undone, read from the
+// journal's end: the runs wholly undone after it are skipped (at once when
+// their undone record says where they start), and its own records are read
+// back to its start record, no further. A line longer than any record is
+// skipped unheld; the reading holds 72 KiB of the file whatever its size.
+// With movesToo false, it returns on the first record of that run (only its
+// Id is set). Reading stops after `budget` bytes: Unknown says so.
 // A journal is believed only when it is the user's own: a regular file
 // (never followed through a link) of one name, owned by the user, that
 // nobody else may write (where the file system keeps modes at all). Any other
-// gives no runs, and *refused says why and what to do, in a sentence.
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true, QString *refused = nullptr);
+// gives no run, and Refused says why and what to do, in a sentence.
+struct RunToUndo
+{
+    std::optional<JournalRun> Run;
+    QString Refused;
+    bool Unknown = false;
+};
+inline constexpr off_t WholeJournal = std::numeric_limits<off_t>::max();
+RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo = true, off_t budget = WholeJournal);
+// The same, from a journal already open (and believed).
+RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget = WholeJournal);
 
 // Appends the records that a run was undone, and of each file left where it
 // was; the run stays to undo while one of those is still where the run put
 // it. False when they cannot be written.
 // unreached: files the undo did not reach (it was stopped), still in place.
+// aloneFrom: where the run starts, when nothing else lies between there and
+// the journal's end (a later reading skips the run at once); -1 otherwise.
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached = 0);
+                  const std::vector<JournalStay> &stayed, int unreached = 0, off_t aloneFrom = -1);

@@ -23,15 +23,6 @@
 
 namespace {
 
-const JournalRun *LastRunToUndo(const std::vector<JournalRun> &runs)
-{
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        if (!run->Undone)
-            return &*run;
-    }
-    return nullptr;
-}
-
 bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr)
 {
     struct stat st = {};
@@ -84,10 +75,11 @@ void CountBack(UndoReport &report, const std::string &folder)
 UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, const std::atomic<bool> *stop)
 {
     UndoReport report;
-    const std::vector<JournalRun> runs = ReadJournal(workDir, true, &report.Refused);
-    const JournalRun *run = LastRunToUndo(runs);
-    if (!run)
+    RunToUndo found = ReadRunToUndo(workDir);
+    report.Refused = found.Refused;
+    if (!found.Run)
         return report;
+    const JournalRun *run = &*found.Run;
     report.Found = true;
     report.RunId = run->Id;
     report.At = run->At;
@@ -175,7 +167,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     // Only an empty folder can be removed: whatever is left in it stays.
     for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed, report.Unreached))
+    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed, report.Unreached, run->Alone ? run->Start : -1))
         report.JournalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
@@ -184,9 +176,25 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
 
 } // namespace
 
+UndoAvailability CheckUndo(const std::string &workDir)
+{
+    // The newest run's first record behind damaged lines of up to 64 MiB: a
+    // few milliseconds of reading once the file is in memory.
+    constexpr off_t Budget = off_t(64) << 20;
+    const RunToUndo found = ReadRunToUndo(workDir, false, Budget);
+    if (!found.Refused.isEmpty())
+        return {false, found.Refused};
+    if (found.Unknown)
+        return {true,
+                QCoreApplication::translate("Undo",
+                                            "Le journal des renommages est long ou endommagé : il sera "
+                                            "lu en entier à l'annulation.")};
+    return {found.Run.has_value(), {}};
+}
+
 bool HasRunToUndo(const std::string &workDir)
 {
-    return LastRunToUndo(ReadJournal(workDir, false)) != nullptr;
+    return CheckUndo(workDir).Enabled;
 }
 
 UndoReport PreviewUndo(const std::string &workDir)

@@ -39,7 +39,17 @@ struct UndoReport
     int back() const { return FromFinal + FromDoublon + FromTailleDifferente; }
 };
 
-// Whether the journal of workDir holds a run not yet undone.
+// Whether undo may be offered for workDir, and what to say beside it: why
+// not (a journal not believed), or why it is not sure yet (a journal too long
+// or damaged to read at once: undo reads it whole). Returns at once whatever
+// the journal's size.
+struct UndoAvailability
+{
+    bool Enabled = false;
+    QString Note;
+};
+UndoAvailability CheckUndo(const std::string &workDir);
+// Whether the journal of workDir holds a run not yet undone (or may).
 bool HasRunToUndo(const std::string &workDir);
 
 // What UndoLastRun would do now, without changing anything.

@@ -545,7 +545,9 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 
 void TfrmMain::updateUndoAction()
 {
-    m_undoAction->setEnabled(HasRunToUndo(m_workDir));
+    const UndoAvailability undo = CheckUndo(m_workDir);
+    m_undoAction->setEnabled(undo.Enabled);
+    m_undoAction->setToolTip(undo.Note.isEmpty() ? m_undoAction->text() : undo.Note);
 }
 
 void TfrmMain::disposeOf(std::vector<FileRow> rows)

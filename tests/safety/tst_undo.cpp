@@ -140,6 +140,8 @@ private slots:
     void journalThatCannotBeOpened();
     void journalThatFillsUp();
     void unfinishedUndoFinishedLater();
+    void hugeOrDamagedJournal_data();
+    void hugeOrDamagedJournal();
     void strangersJournal_data();
     void strangersJournal();
     void journalIsTheUsersOwn();
@@ -558,6 +560,61 @@ void TestUndo::unfinishedUndoFinishedLater()
     differences = Differences(before, collection.snapshot(), {"work/queen.KAR"});
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
     QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
+// clang-format off
+void TestUndo::hugeOrDamagedJournal_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a hole of 64 GiB before the run") << "hole before";
+    QTest::newRow("a hole of 64 GiB after the run") << "hole after";
+    QTest::newRow("a line of 50 MB after the run") << "long line";
+    QTest::newRow("a line of 50 MB cut short after the run") << "long cut line";
+}
+// clang-format on
+
+void TestUndo::hugeOrDamagedJournal()
+{
+    // However big or damaged its journal, the run is found from the end, and
+    // undone, reading no more than its own records.
+    QFETCH(QString, damage);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const std::string journal = collection.workDir() + JournalName;
+    constexpr off_t Hole = off_t(64) << 30;
+    const TreeSnapshot before = collection.snapshot();
+    if (damage == u"hole before") {
+        const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, Hole), 0);
+        ::close(fd);
+    }
+    QCOMPARE(Moved(collection.rename()), 7);
+    if (damage == u"hole after") {
+        struct stat st = {};
+        QCOMPARE(::stat(journal.c_str(), &st), 0);
+        QCOMPARE(::truncate(journal.c_str(), st.st_size + Hole), 0);
+    } else if (damage.startsWith(u"long")) {
+        QByteArray line(50 << 20, 'x');
+        if (damage == u"long line")
+            line += '\n';
+        const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, line.constData(), std::size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+    }
+
+    const UndoAvailability offered = CheckUndo(collection.workDir());
+    QVERIFY(offered.Enabled);
+    QVERIFY2(offered.Note.isEmpty(), qPrintable(offered.Note));
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QCOMPARE(undone.back(), 7);
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+    // Not to be read whole by the snapshot: it is no part of the comparison.
+    QCOMPARE(::truncate(journal.c_str(), 0), 0);
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 // clang-format off

@@ -176,6 +176,11 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
             TerminalProgress &progress)
 {
     const UndoReport preview = PreviewUndo(workDir);
+    // A journal someone else may have written is not believed.
+    if (!preview.Refused.isEmpty()) {
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(preview.Refused));
+        return FilesStayed;
+    }
     if (!preview.Found) {
         Say(QCoreApplication::translate("tunabel-cli", "Aucun renommage à annuler dans « %1 ».").arg(shownWorkDir));
         return FilesStayed;
@@ -185,15 +190,19 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
         return FilesStayed;
     }
 
+    // As for a run: a signal ends the undo once the move in progress is
+    // done, what was done recorded and said, with 128 + its number.
+    const StopOnSignals stopOnSignals;
     progress.begin(QCoreApplication::translate("tunabel-cli", "Annulation"));
-    const UndoReport report = UndoLastRun(workDir, &progress);
+    const UndoReport report = UndoLastRun(workDir, &progress, &StopAsked);
     progress.finish();
     Say(UndoSummaryText(report));
-    for (const JournalStay &stay : report.Stayed) {
+    for (const JournalStay &stay : report.Stayed)
         Say(UndoStayText(stay));
-    }
     if (!report.JournalError.isEmpty())
         Say(report.JournalError);
+    if (StopAsked.load())
+        return 128 + StopSignal.load();
     const std::vector<FileRow> rows = Scan(command, workDir, progress);
     if (!PrintCatalogue(rows, workDir, command.Format, progress))
         return BadUsage;

@@ -6,16 +6,19 @@
 #include "core/errortext.h"
 #include "core/folders.h"
 #include "core/fsops.h"
+#include "core/scan.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -132,19 +136,107 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Opens the journal of the folder workFd for appending: a regular file, never
-// through a link. The line break that a cut last record lacks is added, so
-// that the next record starts a line of its own. 0 or the errno.
-int OpenForAppend(int workFd, UniqueFd &fd)
+// File systems that show every file with the owner and mode the mount
+// gives (FAT, exFAT, NTFS, and FUSE, through which sticks, phones and network
+// mounts often come): a mode there says nothing of who may write.
+bool ModesFixedByMount(int fd)
 {
-    fd.reset(::openat(workFd, JournalName, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-    if (!fd)
-        return errno;
+    struct statfs fs = {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44: // FAT
+    case 0x2011bab0: // exFAT
+    case 0x5346544e: // NTFS (ntfs-3g, ntfs)
+    case 0x7366746e: // NTFS (ntfs3)
+    case 0x65735546: // FUSE
+        return true;
+    default: return false;
+    }
+}
+
+// Why the journal cannot be believed (the end of a sentence that starts with
+// its name), or an empty text when it is the user's own: a regular file of
+// one name, owned by the user, that nobody else may write.
+QString Distrust(int error, const struct stat *st, bool modesFixed)
+{
+    if (error == ELOOP)
+        return QCoreApplication::translate("RunJournal", "est un lien symbolique");
+    // Something that is no file at all is no journal: it cannot be written.
+    if (!st || !S_ISREG(st->st_mode))
+        return {};
+    if (st->st_nlink != 1)
+        return QCoreApplication::translate("RunJournal",
+                                           "a un autre nom (un lien physique) par lequel un autre a pu l'écrire");
+    if (st->st_uid != ::geteuid())
+        return QCoreApplication::translate("RunJournal", "appartient à un autre utilisateur");
+    if (!modesFixed && (st->st_mode & (S_IWGRP | S_IWOTH)))
+        return QCoreApplication::translate("RunJournal", "peut être modifié par d'autres utilisateurs");
+    return {};
+}
+
+QString UndoRefused(const QString &why)
+{
+    return QCoreApplication::translate("RunJournal",
+                                       "Rien n'est annulé : le journal des renommages (%1) %2, il n'est donc pas cru ; "
+                                       "s'il est bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600) et "
+                                       "recommencez.")
+        .arg(QString::fromLatin1(JournalName), why);
+}
+
+QString RunRefused(const QString &why)
+{
+    return QCoreApplication::translate("RunJournal",
+                                       "Le renommage ne commence pas : le journal des renommages (%1) %2 ; s'il est "
+                                       "bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600), sinon "
+                                       "déplacez-le hors du répertoire.")
+        .arg(QString::fromLatin1(JournalName), why);
+}
+
+// Writes the records and makes sure they are on disk; 0 or the errno.
+int WriteAndSync(int fd, std::string_view bytes)
+{
+    if (const int error = WriteAll(fd, bytes))
+        return error;
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Opens the journal of the folder workFd for appending: a regular file, never
+// through a link, the user's own; one it makes can be written by the user
+// alone, and is made to last (the folder's entry is synced). The line break
+// that a cut last record lacks is added, so that the next record starts a
+// line of its own. 0 or the errno; with *refused set, a journal not to be
+// believed.
+int OpenForAppend(int workFd, UniqueFd &fd, QString *refused)
+{
+    constexpr int Flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    fd.reset(::openat(workFd, JournalName, Flags | O_CREAT | O_EXCL, 0600));
+    if (fd) {
+        // The moves it will announce must not outlive the journal's name.
+        return ::fsync(workFd) == 0 ? 0 : errno;
+    }
+    if (errno == EEXIST)
+        fd.reset(::openat(workFd, JournalName, Flags));
+    if (!fd) {
+        const int error = errno;
+        if (QString why = Distrust(error, nullptr, false); !why.isEmpty())
+            *refused = why;
+        return error;
+    }
     struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
         return EINVAL;
+    if (QString why = Distrust(0, &st, ModesFixedByMount(fd.get())); !why.isEmpty()) {
+        *refused = why;
+        fd.reset();
+        return EPERM;
+    }
     char last = '\n';
     if (st.st_size > 0 && ::pread(fd.get(), &last, 1, st.st_size - 1) != 1)
         return errno ? errno : EIO;
@@ -188,6 +280,22 @@ std::optional<unsigned long long> NumberField(const QJsonObject &record, const Q
     return number;
 }
 
+// Whether an undone record leaves no file where the run put it: "stayed" is
+// their number, or (older versions) the list of every file left.
+bool UndoneWhole(const QJsonObject &record)
+{
+    const QJsonValue stayed = record.value(QStringLiteral("stayed"));
+    if (stayed.isArray())
+        return stayed.toArray().isEmpty();
+    return !stayed.isString() || stayed.toString() == u"0";
+}
+
+// A name the scan would list: where undo may put a file back.
+bool IsListedName(const std::string &name)
+{
+    return name.front() != '.' && HasKarExtension(name);
+}
+
 bool IsRunFolder(const std::string &folder)
 {
     for (const char *known : Folders) {
@@ -206,7 +314,7 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     const auto ino = NumberField(record, QStringLiteral("ino"));
     const auto size = NumberField(record, QStringLiteral("size"));
     const auto mtime = NumberField(record, QStringLiteral("mtime"));
-    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime)
+    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime || !IsListedName(*from))
         return std::nullopt;
     return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
@@ -231,23 +339,6 @@ std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
                         *links};
 }
 
-// The whole file, read once into a buffer of its size.
-QByteArray ReadAll(int fd, off_t size)
-{
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
-}
-
 } // namespace
 
 FileIdentity IdentityOf(const struct stat &st)
@@ -264,22 +355,24 @@ RunJournal::RunJournal(const std::string &workDir)
         m_failed = CannotWrite(errno);
         return;
     }
-    if (const int error = OpenForAppend(m_work.get(), m_fd)) {
-        m_failed = CannotWrite(error);
+    QString refused;
+    if (const int error = OpenForAppend(m_work.get(), m_fd, &refused)) {
+        m_failed = refused.isEmpty() ? CannotWrite(error) : RunRefused(refused);
         return;
     }
     std::string start = RecordHead("start", m_runId);
     start += ',';
     AppendField(start, "at", NowUtc());
     start += "}\n";
-    write(start);
+    // Synced with the first record that announces a step.
+    write(start, false);
 }
 
-bool RunJournal::write(const std::string &records)
+bool RunJournal::write(const std::string &records, bool sync)
 {
     if (!ok())
         return false;
-    if (const int error = WriteAll(m_fd.get(), records)) {
+    if (const int error = sync ? WriteAndSync(m_fd.get(), records) : WriteAll(m_fd.get(), records)) {
         m_failed = CannotWrite(error);
         return false;
     }
@@ -292,7 +385,7 @@ bool RunJournal::recordFolder(const char *folder)
     record += ',';
     AppendField(record, "folder", folder);
     record += "}\n";
-    return write(record);
+    return write(record, true);
 }
 
 RunJournal::~RunJournal() = default;
@@ -382,7 +475,9 @@ void RunJournal::writeAhead(std::stop_token stop)
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
             continue;
-        if (const int error = WriteAll(m_fd.get(), pending)) {
+        // The batch's moves wait for their records to be on disk, while the
+        // moves of the batch before go on.
+        if (const int error = WriteAndSync(m_fd.get(), pending)) {
             std::fill(m_written.begin() + std::ptrdiff_t(batchStart), m_written.end(), 0);
             m_aheadError = CannotWrite(error);
             m_aheadFailed.store(true, std::memory_order_release);
@@ -426,7 +521,7 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
         return error;
     std::string record;
     AppendMove(record, m_runId, from, folder, name, identity);
-    if (write(record))
+    if (write(record, true))
         return 0;
     m_ahead.request_stop();
     return JournalFailed;
@@ -447,7 +542,7 @@ int RunJournal::recordClaim(const std::string &from, const char *folder, const s
 int RunJournal::writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
                            const struct stat &file)
 {
-    if (write(ClaimRecord(m_runId, by, from, folder, name, IdentityOf(file), file.st_nlink)))
+    if (write(ClaimRecord(m_runId, by, from, folder, name, IdentityOf(file), file.st_nlink), true))
         return 0;
     m_ahead.request_stop();
     return JournalFailed;
@@ -490,43 +585,186 @@ int RecordUndoClaim(const std::string &workDir, const std::string &runId, const 
     UniqueFd fd;
     if (!work)
         return errno;
-    if (const int error = OpenForAppend(work.get(), fd))
+    QString refused;
+    if (const int error = OpenForAppend(work.get(), fd, &refused))
         return error;
-    return WriteAll(fd.get(), ClaimRecord(runId, "create", from, "", name, IdentityOf(claim), claim.st_nlink));
+    return WriteAndSync(fd.get(), ClaimRecord(runId, "create", from, "", name, IdentityOf(claim), claim.st_nlink));
 }
 
 const std::vector<JournalClaim> &RunJournal::earlierClaims()
 {
     if (!m_earlierClaims) {
         m_earlierClaims.emplace();
-        for (JournalRun &run : ReadJournal(m_workDir, false)) {
-            if (run.Id != m_runId)
-                m_earlierClaims->insert(m_earlierClaims->end(), run.Claims.begin(), run.Claims.end());
-        }
+        *m_earlierClaims = ReadClaims(m_workDir, m_runId);
     }
     return *m_earlierClaims;
 }
 
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
-{
-    std::vector<JournalRun> runs;
-    const UniqueFd work = OpenWorkDir(workDir);
-    if (!work)
-        return runs;
-    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat st = {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return runs;
-    const QByteArray bytes = ReadAll(fd.get(), st.st_size);
+namespace {
 
-    std::unordered_map<std::string, std::size_t> byId;
-    qsizetype begin = 0;
-    // Only lines that end with a line break are whole: a cut last record is left out.
-    for (qsizetype end = bytes.indexOf('\n'); end >= 0; begin = end + 1, end = bytes.indexOf('\n', begin)) {
-        const QByteArrayView line = QByteArrayView(bytes).sliced(begin, end - begin);
-        if (!movesToo && (line.startsWith(R"({"event":"move",)") || line.startsWith(R"({"event":"folder",)")))
+// The longest record the program writes is a move of two names of 255 bytes,
+// every byte escaped (6 bytes each), with its numbers: a longer line is no
+// record, and is skipped without being held.
+constexpr off_t MaxRecord = 8 * 1024;
+// The journal is read from its end in pieces of this size.
+constexpr off_t ReadPiece = 64 * 1024;
+
+// Reads up to size bytes at offset at; how many were read.
+std::size_t ReadAt(int fd, char *into, std::size_t size, off_t at)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, at + off_t(done));
+        if (got < 0 && errno == EINTR)
             continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray());
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+// The whole lines of a journal, newest first. It holds one window of the file
+// (ReadPiece + MaxRecord bytes) whatever the file's size, and stops once it
+// has read `budget` bytes.
+class LinesBackward
+{
+public:
+    LinesBackward(int fd, off_t size, off_t budget)
+        : m_fd(fd)
+        , m_budget(budget)
+        , m_window(std::size_t(ReadPiece + MaxRecord))
+    {
+        // A cut last line (no line break) is no record.
+        const off_t last = size > 0 ? NewlineBefore(size) : -1;
+        m_pos = last + 1;
+    }
+
+    // The line before the last one given, without its line break, and the
+    // offset of its first byte; empty and tooLong for a line longer than any
+    // record. False at the start of the file, or once the budget is spent.
+    bool previous(std::string_view &line, off_t &at, bool &tooLong)
+    {
+        if (m_pos <= 0 || m_spent)
+            return false;
+        const off_t end = m_pos - 1; // its line break
+        const off_t start = NewlineBefore(end) + 1;
+        if (m_spent)
+            return false;
+        tooLong = end - start > MaxRecord;
+        line = tooLong ? std::string_view()
+                       : std::string_view(m_window.data() + (start - m_start), std::size_t(end - start));
+        at = start;
+        m_pos = start;
+        return true;
+    }
+
+    // The next line given is the one that ends just before offset.
+    void jumpTo(off_t offset) { m_pos = std::min(m_pos, offset); }
+    // Whether the budget ran out before the start of the file.
+    bool spent() const { return m_spent; }
+
+private:
+    // The offset of the last line break before pos, or -1. The window holds
+    // at least the MaxRecord bytes before pos afterwards, unless the line is
+    // longer.
+    off_t NewlineBefore(off_t pos)
+    {
+        if (pos > m_end || (pos - MaxRecord - 1 < m_start && m_start > 0))
+            load(pos);
+        if (const void *found = ::memrchr(m_window.data(), '\n', std::size_t(pos - m_start)))
+            return m_start + (static_cast<const char *>(found) - m_window.data());
+        if (m_start == 0)
+            return -1;
+        // Longer than any record: looked through, piece by piece, never held.
+        off_t piece = m_start;
+        m_end = m_start = 0;
+        while (piece > 0) {
+            const off_t from = std::max<off_t>(0, piece - ReadPiece);
+            // A hole (a sparse file) holds no line break: stepped over whole.
+            if (IsHole(from, piece)) {
+                off_t low = 0;
+                off_t high = from;
+                while (low < high) {
+                    const off_t middle = low + (high - low) / 2;
+                    if (IsHole(middle, piece))
+                        high = middle;
+                    else
+                        low = middle + 1;
+                }
+                piece = low;
+                continue;
+            }
+            if (!take(piece - from))
+                return -1;
+            const std::size_t got = ReadAt(m_fd, m_window.data(), std::size_t(piece - from), from);
+            if (const void *found = ::memrchr(m_window.data(), '\n', got))
+                return from + (static_cast<const char *>(found) - m_window.data());
+            piece = from;
+        }
+        return -1;
+    }
+
+    // Whether the file's bytes [from, to) are all a hole.
+    bool IsHole(off_t from, off_t to) const
+    {
+        const off_t data = ::lseek(m_fd, from, SEEK_DATA);
+        return data >= to || (data < 0 && errno == ENXIO);
+    }
+
+    void load(off_t end)
+    {
+        m_start = std::max<off_t>(0, end - off_t(m_window.size()));
+        if (!take(end - m_start)) {
+            m_end = m_start = 0;
+            return;
+        }
+        m_end = m_start + off_t(ReadAt(m_fd, m_window.data(), std::size_t(end - m_start), m_start));
+    }
+
+    bool take(off_t bytes)
+    {
+        m_budget -= bytes;
+        m_spent = m_spent || m_budget < 0;
+        return !m_spent;
+    }
+
+    int m_fd;
+    off_t m_budget;
+    bool m_spent = false;
+    std::vector<char> m_window;
+    off_t m_start = 0; // the file's bytes [m_start, m_end) are in m_window
+    off_t m_end = 0;
+    off_t m_pos = 0;
+};
+
+std::optional<unsigned long long> NumberOf(const QJsonObject &record, const char *key)
+{
+    return NumberField(record, QString::fromLatin1(key));
+}
+
+} // namespace
+
+RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
+{
+    RunToUndo found;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return found;
+    LinesBackward lines(fd, st.st_size, budget);
+    // Runs whose newest undone record left nothing where the run put them.
+    std::unordered_set<std::string> done;
+    std::unordered_set<std::string> decided;
+    std::optional<JournalRun> run;
+    bool alone = true;
+    std::string_view line;
+    off_t at = 0;
+    bool tooLong = false;
+    while (lines.previous(line, at, tooLong)) {
+        if (tooLong)
+            continue;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
         if (!document.isObject())
             continue;
         const QJsonObject record = document.object();
@@ -534,56 +772,143 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
         const QString event = record.value(QStringLiteral("event")).toString();
         if (id.empty())
             continue;
-        const auto [known, added] = byId.emplace(id, runs.size());
-        if (added) {
-            runs.emplace_back();
-            runs.back().Id = id;
+        if (run && id != run->Id) {
+            alone = false;
+            continue;
         }
-        JournalRun &run = runs[known->second];
+        if (!run) {
+            // The newest undone record of a run decides whether it is done.
+            if (event == u"undone" && decided.insert(id).second && UndoneWhole(record)) {
+                done.insert(id);
+                alone = false;
+                // Its records lie, alone, between its start and here.
+                if (const auto start = NumberOf(record, "start"); start && off_t(*start) < at)
+                    lines.jumpTo(off_t(*start));
+                continue;
+            }
+            if (done.count(id)) {
+                alone = false;
+                continue;
+            }
+            run.emplace();
+            run->Id = id;
+            if (!movesToo)
+                break;
+        }
         if (event == u"start") {
-            run.At = record.value(QStringLiteral("at")).toString();
-        } else if (event == u"folder") {
+            run->At = record.value(QStringLiteral("at")).toString();
+            run->Start = at;
+            break;
+        }
+        if (event == u"folder") {
             const std::string folder = record.value(QStringLiteral("folder")).toString().toStdString();
             if (IsRunFolder(folder))
-                run.CreatedFolders.push_back(folder);
+                run->CreatedFolders.push_back(folder);
         } else if (event == u"move") {
             if (auto move = MoveFrom(record))
-                run.Moves.push_back(std::move(*move));
-        } else if (event == u"undone") {
-            run.Undone = true;
-        } else if (event == u"claim") {
-            if (auto claim = ClaimFrom(record))
-                run.Claims.push_back(std::move(*claim));
+                run->Moves.push_back(std::move(*move));
         }
     }
-    return runs;
+    found.Unknown = !run && lines.spent();
+    if (run) {
+        // Read newest first: put back in the order of the run.
+        std::reverse(run->Moves.begin(), run->Moves.end());
+        std::reverse(run->CreatedFolders.begin(), run->CreatedFolders.end());
+        run->Alone = alone;
+        found.Run = std::move(run);
+    }
+    return found;
+}
+
+RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
+{
+    RunToUndo found;
+    const UniqueFd work = OpenWorkDir(workDir);
+    if (!work)
+        return found;
+    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int error = fd ? 0 : errno;
+    struct stat st = {};
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return found;
+    if (const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get())); !why.isEmpty()) {
+        found.Refused = UndoRefused(why);
+        return found;
+    }
+    if (!fd)
+        return found;
+    return ReadRunToUndo(fd.get(), movesToo, budget);
 }
 
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed)
+                  const std::vector<JournalStay> &stayed, int unreached, off_t aloneFrom)
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
-    if (!work || OpenForAppend(work.get(), fd) != 0)
+    QString refused;
+    if (!work || OpenForAppend(work.get(), fd, &refused) != 0)
         return false;
-    std::string record = RecordHead("undone", runId);
-    record += ',';
-    AppendField(record, "at", NowUtc());
-    record += ',';
-    AppendNumberField(record, "back", back);
-    record += ",\"stayed\":[";
-    for (std::size_t i = 0; i < stayed.size(); ++i) {
-        const JournalStay &stay = stayed[i];
-        record += i ? ",{" : "{";
-        AppendName(record, "from", stay.Move.From);
-        record += ',';
-        AppendField(record, "to", stay.Move.Folder);
-        record += ',';
-        AppendName(record, "name", stay.Move.Name);
-        record += ',';
-        AppendField(record, "why", stay.Why.toStdString());
-        record += '}';
+    std::string records;
+    int stillThere = unreached;
+    for (const JournalStay &stay : stayed) {
+        records += RecordHead("stayed", runId);
+        records += ',';
+        AppendName(records, "from", stay.Move.From);
+        records += ',';
+        AppendField(records, "to", stay.Move.Folder);
+        records += ',';
+        AppendName(records, "name", stay.Move.Name);
+        records += ',';
+        AppendField(records, "why", stay.Why.toStdString());
+        records += "}\n";
+        stillThere += stay.StillThere ? 1 : 0;
     }
-    record += "]}\n";
-    return WriteAll(fd.get(), record) == 0;
+    records += RecordHead("undone", runId);
+    records += ',';
+    AppendField(records, "at", NowUtc());
+    records += ',';
+    AppendNumberField(records, "back", back);
+    records += ',';
+    AppendNumberField(records, "stayed", stillThere);
+    if (aloneFrom >= 0) {
+        records += ',';
+        AppendNumberField(records, "start", aloneFrom);
+    }
+    records += "}\n";
+    return WriteAll(fd.get(), records) == 0;
+}
+
+std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::string &exceptRun)
+{
+    std::vector<JournalClaim> claims;
+    const UniqueFd work = OpenWorkDir(workDir);
+    if (!work)
+        return claims;
+    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st = {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
+        || !Distrust(0, &st, ModesFixedByMount(fd.get())).isEmpty())
+        return claims;
+    // Claims are few (a run makes them only where there are no links, or to
+    // mend a killed link): every line is looked at, one window held.
+    LinesBackward lines(fd.get(), st.st_size, WholeJournal);
+    std::string_view line;
+    off_t at = 0;
+    bool tooLong = false;
+    while (lines.previous(line, at, tooLong)) {
+        if (tooLong || line.find("\"claim\"") == std::string_view::npos)
+            continue;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
+        if (!document.isObject())
+            continue;
+        const QJsonObject record = document.object();
+        if (record.value(QStringLiteral("event")).toString() != u"claim"
+            || record.value(QStringLiteral("run")).toString().toStdString() == exceptRun)
+            continue;
+        if (auto claim = ClaimFrom(record))
+            claims.push_back(std::move(*claim));
+    }
+    std::reverse(claims.begin(), claims.end());
+    return claims;
 }

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,7 +23,8 @@
 //   {"event":"start","run":ID,"at":UTC time}
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
-//   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
+//   {"event":"stayed","run":ID,"from":…,"to":…,"name":…,"why":…}   one per file an undo left
+//   {"event":"undone","run":ID,"at":…,"back":N,"stayed":K}       K files still where the run put them
 //   {"event":"claim","run":ID,"by":"link","from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…,"links":N}
 //   {"event":"claim","run":ID,"by":"create","from":OLD,"to":"final","name":NEW,"dev":…,…,"links":"1"}
 // A claim is a name that a move makes on its way and that a killed program
@@ -32,11 +34,15 @@
 // identity; "to" is "" when an undo makes it in the folder worked on). Only
 // a name of the program's own making is ever taken away again. A reader that
 // does not know a kind of record skips it.
+// (Older versions wrote the files left inside the undone record, as
+// "stayed":[{"from":…,"to":…,"name":…,"why":…}]; a list that is not empty
+// reads as a run undone in part.)
 // A name that is not valid UTF-8 is written as base64 under "from64" or
 // "name64" instead; numbers are written as strings, as JSON readers keep
-// only 53 bits of a number. Each record is written before the step it
-// announces: a killed program loses nothing it wrote. No sync is asked for:
-// one costs more than the whole run, and only a power cut would need it.
+// only 53 bits of a number. Each record is on disk before the step it
+// announces: written, and synced (fdatasync) before the moves of its batch,
+// so that neither a killed program nor a power cut leaves a move without its
+// record. The journal is made with mode 0600, and its folder synced then.
 inline constexpr const char *JournalName = ".tunabel-journal";
 
 // A file as the system knows it, whatever its name. A move keeps all four;
@@ -137,7 +143,8 @@ public:
 
 private:
     void writeAhead(std::stop_token stop);
-    bool write(const std::string &records);
+    // Appends records; with sync, returns once they are on disk.
+    bool write(const std::string &records, bool sync);
     int writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
                    const struct stat &file);
 
@@ -175,6 +182,9 @@ struct JournalStay
 {
     JournalMove Move;
     QString Why;
+    // The file is still where the run put it (its old name was taken, or the
+    // move back failed): a later undo may bring it back.
+    bool StillThere = false;
 };
 
 struct JournalRun
@@ -183,15 +193,45 @@ struct JournalRun
     QString At; // UTC, as written
     std::vector<std::string> CreatedFolders;
     std::vector<JournalMove> Moves;
-    std::vector<JournalClaim> Claims;
+    // Undone, with no file left where the run put it. A run undone in part
+    // stays to undo: the next undo tries its files again, before older runs.
     bool Undone = false;
+    // The offset of its start record, -1 when it has none.
+    off_t Start = -1;
+    // Nothing but its records lies between its start and the journal's end.
+    bool Alone = false;
 };
 
-// The runs of the journal of workDir, oldest first; none when it cannot be
-// read. With movesToo false, the runs and their claims alone (their moves and
-// folders are skipped unread: a run of 100,000 files would take a second to parse).
-std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true);
+// The newest run of the journal of workDir not wholly undone, read from the
+// journal's end: the runs wholly undone after it are skipped (at once when
+// their undone record says where they start), and its own records are read
+// back to its start record, no further. A line longer than any record is
+// skipped unheld; the reading holds 72 KiB of the file whatever its size.
+// With movesToo false, it returns on the first record of that run (only its
+// Id is set). Reading stops after `budget` bytes: Unknown says so.
+// A journal is believed only when it is the user's own: a regular file
+// (never followed through a link) of one name, owned by the user, that
+// nobody else may write (where the file system keeps modes at all). Any other
+// gives no run, and Refused says why and what to do, in a sentence.
+struct RunToUndo
+{
+    std::optional<JournalRun> Run;
+    QString Refused;
+    bool Unknown = false;
+};
+inline constexpr off_t WholeJournal = std::numeric_limits<off_t>::max();
+RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo = true, off_t budget = WholeJournal);
+// The same, from a journal already open (and believed).
+RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget = WholeJournal);
+// The claims written down in the journal of workDir (when it is the user's
+// own), but those of the run exceptRun, oldest first.
+std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::string &exceptRun = {});
 
-// Appends the record that a run was undone. False when it cannot be written.
+// Appends the records that a run was undone, and of each file left where it
+// was; the run stays to undo while one of those is still where the run put
+// it. False when they cannot be written.
+// unreached: files the undo did not reach (it was stopped), still in place.
+// aloneFrom: where the run starts, when nothing else lies between there and
+// the journal's end (a later reading skips the run at once); -1 otherwise.
 bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed);
+                  const std::vector<JournalStay> &stayed, int unreached = 0, off_t aloneFrom = -1);

@@ -24,15 +24,6 @@
 
 namespace {
 
-const JournalRun *LastRunToUndo(const std::vector<JournalRun> &runs)
-{
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        if (!run->Undone)
-            return &*run;
-    }
-    return nullptr;
-}
-
 bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr)
 {
     struct stat st = {};
@@ -105,13 +96,14 @@ void CountBack(UndoReport &report, const std::string &folder)
         ++report.FromTailleDifferente;
 }
 
-UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
+UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, const std::atomic<bool> *stop)
 {
     UndoReport report;
-    const std::vector<JournalRun> runs = ReadJournal(workDir);
-    const JournalRun *run = LastRunToUndo(runs);
-    if (!run)
+    RunToUndo found = ReadRunToUndo(workDir);
+    report.Refused = found.Refused;
+    if (!found.Run)
         return report;
+    const JournalRun *run = &*found.Run;
     report.Found = true;
     report.RunId = run->Id;
     report.At = run->At;
@@ -122,10 +114,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     // What moves killed between their claim and their rename left, in any
     // run or undo, goes first: such an empty file may hold an old name.
     if (apply) {
-        std::vector<JournalClaim> claims;
-        for (const JournalRun &each : runs)
-            claims.insert(claims.end(), each.Claims.begin(), each.Claims.end());
-        RemoveLeftClaims(work.get(), claims);
+        RemoveLeftClaims(work.get(), ReadClaims(workDir));
     }
 
     // A file may have two records (into "final", then, when that failed,
@@ -134,12 +123,23 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     std::unordered_set<std::string> settled;
     std::unordered_map<std::string, JournalStay> lost;
     std::vector<std::string> lostOrder;
-    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why}); };
+    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why, true}); };
 
     if (progress)
         progress->setMaximum(int(run->Moves.size()));
     int done = 0;
     for (auto move = run->Moves.rbegin(); move != run->Moves.rend(); ++move) {
+        // Asked to stop: the files not reached stay where the run put them,
+        // and the run stays to undo.
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            std::unordered_set<std::string> unreached;
+            for (; move != run->Moves.rend(); ++move) {
+                if (const std::string key = KeyOf(*move); !settled.count(key) && unreached.insert(key).second)
+                    lost.erase(key);
+            }
+            report.Unreached = int(unreached.size());
+            break;
+        }
         if (progress)
             progress->setPosition(++done);
         const std::string key = KeyOf(*move);
@@ -188,7 +188,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
         lostOrder.push_back(key);
     }
     for (const std::string &key : lostOrder) {
-        if (!settled.count(key))
+        if (!settled.count(key) && lost.count(key))
             report.Stayed.push_back(lost.at(key));
     }
     if (!apply)
@@ -197,7 +197,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
     // Only an empty folder can be removed: whatever is left in it stays.
     for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed))
+    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed, report.Unreached, run->Alone ? run->Start : -1))
         report.JournalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
@@ -206,19 +206,35 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress)
 
 } // namespace
 
+UndoAvailability CheckUndo(const std::string &workDir)
+{
+    // The newest run's first record behind damaged lines of up to 64 MiB: a
+    // few milliseconds of reading once the file is in memory.
+    constexpr off_t Budget = off_t(64) << 20;
+    const RunToUndo found = ReadRunToUndo(workDir, false, Budget);
+    if (!found.Refused.isEmpty())
+        return {false, found.Refused};
+    if (found.Unknown)
+        return {true,
+                QCoreApplication::translate("Undo",
+                                            "Le journal des renommages est long ou endommagé : il sera "
+                                            "lu en entier à l'annulation.")};
+    return {found.Run.has_value(), {}};
+}
+
 bool HasRunToUndo(const std::string &workDir)
 {
-    return LastRunToUndo(ReadJournal(workDir, false)) != nullptr;
+    return CheckUndo(workDir).Enabled;
 }
 
 UndoReport PreviewUndo(const std::string &workDir)
 {
-    return Undo(workDir, false, nullptr);
+    return Undo(workDir, false, nullptr, nullptr);
 }
 
-UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress)
+UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress, const std::atomic<bool> *stop)
 {
-    return Undo(workDir, true, progress);
+    return Undo(workDir, true, progress, stop);
 }
 
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
@@ -259,8 +275,17 @@ QString UndoStayText(const JournalStay &stay)
 
 QString UndoSummaryText(const UndoReport &report)
 {
-    return QCoreApplication::translate(
-               "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
-        .arg(report.back())
-        .arg(report.Stayed.size());
+    QString text =
+        QCoreApplication::translate(
+            "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
+            .arg(report.back())
+            .arg(report.Stayed.size());
+    if (report.Unreached > 0)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("Undo",
+                                          "Annulation interrompue : %1 fichier(s) non traité(s), repris par "
+                                          "la prochaine annulation.")
+                  .arg(report.Unreached);
+    return text;
 }
+

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,29 @@ struct UndoReport
     int FromTailleDifferente = 0;
     // Files left where they are, and why.
     std::vector<JournalStay> Stayed;
+    // Files not reached because the undo was asked to stop: they stay where
+    // the run put them, and the run stays to undo.
+    int Unreached = 0;
     // Set when the run could not be marked undone in the journal.
     QString JournalError;
+    // Set when the journal is not believed (someone else may have written
+    // it): why, and what to do, in a sentence. Nothing is undone then.
+    QString Refused;
 
     int back() const { return FromFinal + FromDoublon + FromTailleDifferente; }
 };
 
-// Whether the journal of workDir holds a run not yet undone.
+// Whether undo may be offered for workDir, and what to say beside it: why
+// not (a journal not believed), or why it is not sure yet (a journal too long
+// or damaged to read at once: undo reads it whole). Returns at once whatever
+// the journal's size.
+struct UndoAvailability
+{
+    bool Enabled = false;
+    QString Note;
+};
+UndoAvailability CheckUndo(const std::string &workDir);
+// Whether the journal of workDir holds a run not yet undone (or may).
 bool HasRunToUndo(const std::string &workDir);
 
 // What UndoLastRun would do now, without changing anything.
@@ -44,8 +61,13 @@ UndoReport PreviewUndo(const std::string &workDir);
 // that same file (device and inode). A file moved, removed or replaced since,
 // or whose old name is now taken, stays where it is. The folders the run
 // created are removed when they are empty. The run is then marked undone in
-// the journal, with what stayed and why.
-UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr);
+// the journal, with what stayed and why; while a file that stayed is still
+// where the run put it (its old name taken), the run is still to undo, and
+// the next undo takes it again first.
+// Once *stop is true, the move in progress ends and the files not yet
+// reached stay (Unreached); what was done is recorded all the same.
+UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr,
+                       const std::atomic<bool> *stop = nullptr);
 
 // The question asked before an undo: when the run was, how many files come
 // back from which folder, how many stay. Line breaks are "\n"; the date and

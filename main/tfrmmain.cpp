@@ -654,7 +654,9 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 
 void TfrmMain::updateUndoAction()
 {
-    m_undoAction->setEnabled(HasRunToUndo(m_workDir));
+    const UndoAvailability undo = CheckUndo(m_workDir);
+    m_undoAction->setEnabled(undo.Enabled);
+    m_undoAction->setToolTip(undo.Note.isEmpty() ? m_undoAction->text() : undo.Note);
 }
 
 void TfrmMain::disposeOf(std::vector<FileRow> rows)
@@ -1040,15 +1042,40 @@ void TfrmMain::undoLastRename()
         }
         if (!confirmUndo(UndoQuestionText(preview, DisplayName(m_workDir))))
             return;
-        InputBlocker::Busy busy(*m_blocker);
-        const UndoReport report = UndoLastRun(m_workDir, m_progress.get());
-        scanWorkDir();
-        m_progress->setPosition(0);
+        UndoReport report;
+        {
+            InputBlocker::Busy busy(*m_blocker);
+            report = UndoLastRun(m_workDir, m_progress.get());
+            scanWorkDir();
+            m_progress->setPosition(0);
+        }
+        // The boxes come once the window takes input again.
         say(UndoSummaryText(report));
         ui->lvListe->setFocus(Qt::OtherFocusReason);
         if (!report.JournalError.isEmpty())
             QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
+        else if (!report.Stayed.empty())
+            showUndoProblems(report);
     });
+}
+
+void TfrmMain::showUndoProblems(const UndoReport &report)
+{
+    // The first files in the box, every one in its details.
+    constexpr std::size_t Shown = 20;
+    QStringList lines{UndoSummaryText(report), QString()};
+    QStringList all;
+    for (const JournalStay &stay : report.Stayed)
+        all << UndoStayText(stay);
+    lines << all.mid(0, qsizetype(Shown));
+    if (report.Stayed.size() > Shown)
+        lines << tr("… et %1 autre(s) : voir le détail.").arg(report.Stayed.size() - Shown);
+    QMessageBox box(QMessageBox::Warning, tr("Annulation incomplète"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    if (report.Stayed.size() > Shown)
+        box.setDetailedText(all.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void TfrmMain::lvListeColumnClick(int section)

@@ -31,6 +31,7 @@ class QTimer;
 class TfrmAide;
 class TfrmAPropos;
 class TfrmModif;
+struct UndoReport;
 
 // "Programme pour renommer les fichiers kar": the list, the progress bar and
 // the buttons that start every operation of the core.
@@ -103,6 +104,8 @@ private:
     // After a run that left files behind for a reason, or whose final names
     // were refused: the counts and why.
     void showRunProblems(const RenameReport &report, int stayed);
+    // Which files an undo left, and why.
+    void showUndoProblems(const UndoReport &report);
     void setActionsEnabled(bool enabled);
     // The line under the list: what the last run, undo or edit did. It
     // stays until the next operation that changes the list.

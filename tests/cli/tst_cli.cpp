@@ -77,6 +77,8 @@ private slots:
     void foreignTextIsEscaped();
     void stoppedBySignal_data();
     void stoppedBySignal();
+    void undoStoppedBySignal_data();
+    void undoStoppedBySignal();
 };
 
 // clang-format off
@@ -417,18 +419,22 @@ void TestCli::undo_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("back");
+    QTest::addColumn<int>("journalMode"); // given to the journal after the run; 0 leaves it
 
     QTest::newRow("everything back") << true << QByteArray() << QStringList{"--oui"} << QByteArray() << 0
-                                     << "4 fichier(s) remis à leur ancien nom, 0 resté(s)" << true;
+                                     << "4 fichier(s) remis à leur ancien nom, 0 resté(s)" << true << 0;
     QTest::newRow("asked/accepted") << true << QByteArray() << QStringList{} << QByteArray("o\n") << 0
-                                    << "3 depuis final\n\t1 depuis doublon\n\t0 depuis TailleDifferente" << true;
+                                    << "3 depuis final\n\t1 depuis doublon\n\t0 depuis TailleDifferente" << true << 0;
     QTest::newRow("asked/refused") << true << QByteArray() << QStringList{} << QByteArray("non\n") << 1
-                                   << "Annulation abandonnée : aucun fichier n'a été déplacé." << false;
+                                   << "Annulation abandonnée : aucun fichier n'a été déplacé." << false << 0;
     QTest::newRow("old name taken since") << true << QByteArray("a.kar") << QStringList{"--oui"} << QByteArray() << 1
                                           << "resté : final/Adele - Hello.kar (ancien nom « a.kar ») : "
-                                             "son ancien nom est pris" << false;
+                                             "son ancien nom est pris" << false << 0;
     QTest::newRow("nothing to undo") << false << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
-                                     << "Aucun renommage à annuler dans « DIR/ ».\n" << false;
+                                     << "Aucun renommage à annuler dans « DIR/ ».\n" << false << 0;
+    QTest::newRow("a journal others may write") << true << QByteArray() << QStringList{"--oui"} << QByteArray() << 1
+        << "Rien n'est annulé : le journal des renommages (.tunabel-journal) peut être modifié par d'autres "
+           "utilisateurs" << false << 0666;
 }
 // clang-format on
 
@@ -441,6 +447,7 @@ void TestCli::undo()
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     QFETCH(bool, back);
+    QFETCH(int, journalMode);
     TempDir dir;
     QVERIFY(dir.isValid());
     const std::string path = dir.path();
@@ -454,6 +461,8 @@ void TestCli::undo()
         QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
     if (!afterRename.isEmpty())
         QVERIFY(WriteFile(path, afterRename.toStdString(), "written since"));
+    if (journalMode)
+        QCOMPARE(::chmod((path + "/.tunabel-journal").c_str(), mode_t(journalMode)), 0);
     const TreeSnapshot renamed = TakeSnapshot(path);
 
     const Outcome outcome = RunCli(QStringList{"annule", Dir(dir)} + options, answer);
@@ -753,6 +762,71 @@ void TestCli::renameFailuresAreSaid()
         QCOMPARE(row.destination, QStringLiteral("reste"));
 }
 
+namespace {
+
+// What a signalled command said on its terminal, and how it ended.
+struct Signalled
+{
+    bool sent = false;
+    int exitCode = -1;
+    QByteArray shown;
+};
+
+// Runs the command line tool on a terminal and sends it the signal once the
+// terminal shows `marker` (its progress bar has begun).
+Signalled RunUntilSignalled(const QStringList &arguments, const QByteArray &marker, int signal)
+{
+    Signalled run;
+    int terminal = -1;
+    int side = -1;
+    if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0)
+        return run;
+    QProcess process;
+    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
+    process.setArguments(arguments);
+    // On a terminal the bar shows when the work has begun.
+    process.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
+    process.start();
+    if (!process.waitForStarted())
+        return run;
+    ::close(side);
+    while (process.state() != QProcess::NotRunning) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 50) > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got > 0)
+                run.shown.append(buffer, got);
+        }
+        if (!run.sent && run.shown.contains(marker))
+            run.sent = ::kill(pid_t(process.processId()), signal) == 0;
+        process.waitForFinished(0);
+    }
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
+        run.shown.append(buffer, got);
+    ::close(terminal);
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+// Enough songs for a run or an undo to take a while: "song N.kar", each its
+// own title.
+constexpr int Files = 3000;
+bool FillManySongs(const TempDir &dir)
+{
+    bool ok = true;
+    for (int i = 0; i < Files; ++i) {
+        const QByteArray title = "Song " + QByteArray::number(i);
+        ok = WriteFile(dir.path(), "song " + std::to_string(i) + ".kar", Song(title, "Band")) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
 // clang-format off
 void TestCli::stoppedBySignal_data()
 {
@@ -769,48 +843,11 @@ void TestCli::stoppedBySignal()
     QFETCH(int, signal);
     TempDir dir;
     QVERIFY(dir.isValid());
-    constexpr int Files = 3000;
-    for (int i = 0; i < Files; ++i) {
-        const QByteArray title = "Song " + QByteArray::number(i);
-        QVERIFY(WriteFile(dir.path(), "song " + std::to_string(i) + ".kar", Song(title, "Band")));
-    }
-    int terminal = -1;
-    int side = -1;
-    QCOMPARE(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
-
-    QProcess process;
-    process.setProgram(QStringLiteral(TUNABEL_CLI_PATH));
-    process.setArguments({"renomme", Dir(dir), "--oui"});
-    // On a terminal the bar shows when the run has begun.
-    process.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
-    process.start();
-    QVERIFY(process.waitForStarted());
-    ::close(side);
-    QByteArray shown;
-    bool sent = false;
-    while (process.state() != QProcess::NotRunning) {
-        pollfd ready{terminal, POLLIN, 0};
-        if (::poll(&ready, 1, 50) > 0) {
-            char buffer[4096];
-            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-            if (got > 0)
-                shown.append(buffer, got);
-        }
-        if (!sent && shown.contains("Renommage [")) {
-            sent = ::kill(pid_t(process.processId()), signal) == 0;
-            QVERIFY(sent);
-        }
-        process.waitForFinished(0);
-    }
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(terminal, buffer, sizeof buffer)) > 0)
-        shown.append(buffer, got);
-    ::close(terminal);
-
-    QVERIFY2(sent, shown.constData());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 128 + signal);
+    QVERIFY(FillManySongs(dir));
+    const Signalled run = RunUntilSignalled({"renomme", Dir(dir), "--oui"}, "Renommage [", signal);
+    const QByteArray &shown = run.shown;
+    QVERIFY2(run.sent, shown.constData());
+    QCOMPARE(run.exitCode, 128 + signal);
     const QRegularExpressionMatch summary =
         QRegularExpression(QStringLiteral("(\\d+) fichier\\(s\\) dans final, 0 dans doublon, 0 dans TailleDifferente, "
                                           "(\\d+) resté\\(s\\) dans le répertoire\\."))
@@ -855,6 +892,43 @@ void TestCli::foreignTextIsEscaped()
     QVERIFY2(err.contains(QStringLiteral("Annuler le renommage du \\x1B[8m\\x0A")), outcome.err.constData());
     QVERIFY2(err.contains(QStringLiteral("resté : final/Adele - Hello.kar (ancien nom « a\\x1B[8m\\x0A.kar ») : ")),
              outcome.err.constData());
+}
+
+void TestCli::undoStoppedBySignal_data()
+{
+    stoppedBySignal_data();
+}
+
+// A signal during an undo: the move in progress ends, what was done is
+// recorded and said; the next undo brings back the rest.
+void TestCli::undoStoppedBySignal()
+{
+    QFETCH(int, signal);
+    TempDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(FillManySongs(dir));
+    const TreeSnapshot before = TakeSnapshot(dir.path());
+    QCOMPARE(RunCli({"renomme", Dir(dir), "--oui"}).exitCode, 0);
+
+    const Signalled run = RunUntilSignalled({"annule", Dir(dir), "--oui"}, "Annulation [", signal);
+    QVERIFY2(run.sent, run.shown.constData());
+    QCOMPARE(run.exitCode, 128 + signal);
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("Annulation : (\\d+) fichier\\(s\\) remis à leur ancien nom, 0 resté\\(s\\) "
+                                          "où le renommage les avait mis\\. Annulation interrompue : (\\d+) "
+                                          "fichier\\(s\\) non traité\\(s\\)"))
+            .match(QString::fromUtf8(run.shown));
+    QVERIFY2(summary.hasMatch(), run.shown.constData());
+    // What the summary says is what the disk holds.
+    int back = 0;
+    for (const auto &[name, entry] : TakeSnapshot(dir.path()))
+        back += name.rfind("song ", 0) == 0 ? 1 : 0;
+    QCOMPARE(back, summary.captured(1).toInt());
+    QCOMPARE(Files - back, summary.captured(2).toInt());
+
+    const Outcome rest = RunCli({"annule", Dir(dir), "--oui"});
+    QCOMPARE(rest.exitCode, 0);
+    QCOMPARE(ChangedSince(before, dir.path(), {".tunabel-journal"}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

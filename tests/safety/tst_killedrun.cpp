@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Tunabel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A renaming run killed (SIGKILL) at any point in a child process can be
-// undone completely afterwards: every move that happened was journaled
-// before it happened, so the folder comes back exactly as it was.
+// A renaming run killed (SIGKILL) at any point in a child process, or cut by
+// a power failure, can be undone completely afterwards: every move that
+// happened was journaled (and its record on disk) before it happened, so the
+// folder comes back exactly as it was.
 
 #include "core/journal.h"
 #include "core/rename.h"
@@ -12,11 +13,15 @@
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
 #include "tests/safety/faultinjection.h"
+#include "tests/safety/loopmount.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +45,10 @@ struct Plan
 // Groups of a song, its copy and the same song with one lyric changed (same
 // size), so that a run goes to all three folders; a Latin-1 name, capitals,
 // a credit line, both halves in one tag.
-bool FillFolder(const std::string &work)
+bool FillFolder(const std::string &work, int groups = 12)
 {
     bool ok = true;
-    for (int group = 0; group < 12; ++group) {
+    for (int group = 0; group < groups; ++group) {
         const QByteArray n = QByteArray::number(group);
         const QByteArray song = KarFile({"@TTitre " + n, "@TARTISTE", "@LKaraoked by Ken", "/la la " + n}, 500);
         const QByteArray sung = KarFile({"@TTitre " + n, "@TARTISTE", "@LKaraoked by Ken", "/lo la " + n}, 500);
@@ -94,6 +99,23 @@ Ending RunAndKill(const std::string &workDir, const std::vector<FileRow> &rows, 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ending::Finished : Ending::NotRun;
 }
 
+// What a power cut or a dying disk does to ext4: everything not yet in its
+// log is lost (the log itself is not flushed).
+#ifndef EXT4_IOC_SHUTDOWN
+#define EXT4_IOC_SHUTDOWN _IOR('X', 125, __u32)
+#endif
+constexpr __u32 ShutdownNoLogFlush = 0x2;
+
+bool ShutDown(const std::string &mountPoint)
+{
+    const int fd = ::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    __u32 flags = ShutdownNoLogFlush;
+    const bool done = fd >= 0 && ::ioctl(fd, EXT4_IOC_SHUTDOWN, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Plan)
@@ -106,6 +128,8 @@ class TestKilledRun : public QObject
 private slots:
     void killedThenUndone_data();
     void killedThenUndone();
+
+    void powerCutThenUndone();
 
 private:
     QString round(const Plan &plan, int delayUs, Ending *ending = nullptr);
@@ -172,6 +196,67 @@ void TestKilledRun::killedThenUndone()
         const QString timed = round({KillAt::Timer, 0, plan.linkWay}, delayUs);
         QVERIFY2(timed.isEmpty(), qPrintable(QStringLiteral("killed after %1 us:\n%2").arg(delayUs).arg(timed)));
     }
+}
+
+void TestKilledRun::powerCutThenUndone()
+{
+    // A run on an ext4 disk cut off at random points during it, and a few
+    // seconds after it, once the file system has committed the moves (every
+    // second here): mounted again, undo gives the folder back.
+    QRandomGenerator random = QRandomGenerator::securelySeeded();
+    int duringRun = 0;
+    int afterRun = 0;
+    qint64 runUs = 20000;
+    for (int cut = 0; cut < 10; ++cut) {
+        TempDir root;
+        LoopMount disk(root.path(), LoopMount::Ext4, "commit=1");
+        if (!disk.mounted())
+            QSKIP(qPrintable(QStringLiteral("no ext4 disk to cut off: %1").arg(disk.why())));
+        const std::string work = disk.path() + "/work";
+        QCOMPARE(::mkdir(work.c_str(), 0755), 0);
+        QVERIFY(FillFolder(work, 100));
+        const std::vector<FileRow> rows = ScanDirectory(work + "/", false);
+        ::sync();
+        const TreeSnapshot before = TakeSnapshot(disk.path());
+
+        // The first cuts come after the run, the others anywhere in it.
+        const bool after = cut < 3;
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            RenameFiles(work + "/", rows, {});
+            ::_exit(0);
+        }
+        int status = 0;
+        if (after) {
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+            runUs = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+            ::usleep(2500000);
+        } else {
+            ::usleep(useconds_t(random.bounded(quint32(runUs))));
+        }
+        QVERIFY(ShutDown(disk.path()));
+        if (!after) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        }
+        (after ? afterRun : duringRun)++;
+        QVERIFY2(disk.remount(), qPrintable(disk.why()));
+
+        const UndoReport undone = UndoLastRun(work + "/");
+        QStringList problems = TreeDifferences(before, TakeSnapshot(disk.path()), {"work/" + std::string(JournalName)});
+        for (const JournalStay &stay : undone.Stayed)
+            problems << QStringLiteral("stayed: %1/%2")
+                            .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name));
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(QStringLiteral("cut %1 (%2):\n%3")
+                                .arg(cut)
+                                .arg(after ? QStringLiteral("after the run") : QStringLiteral("during the run"))
+                                .arg(problems.join(QLatin1Char('\n')))));
+    }
+    qInfo("power cuts: %d during runs, %d after them; every folder given back", duringRun, afterRun);
 }
 
 QTEST_GUILESS_MAIN(TestKilledRun)

@@ -12,6 +12,7 @@
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
 #include "tests/safety/faultinjection.h"
+#include "tests/safety/loopmount.h"
 
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +141,13 @@ private slots:
     void journalThatCannotBeOpened();
     void journalThatFillsUp();
     void undoKilledBetweenClaimAndRename();
+    void unfinishedUndoFinishedLater();
+    void hugeOrDamagedJournal_data();
+    void hugeOrDamagedJournal();
+    void strangersJournal_data();
+    void strangersJournal();
+    void journalIsTheUsersOwn();
+    void journalOnAFixedModeDisk();
 };
 
 // clang-format off
@@ -332,10 +341,13 @@ void TestUndo::userChangesStay()
     ignored.insert(folder);
     const QString differences = Differences(before, after, ignored);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
-    // The stay is written down with the run marked undone.
-    const QByteArray last = Lines(collection.journal()).last();
-    QVERIFY2(last.startsWith("{\"event\":\"undone\"") && last.contains(why.toUtf8()), last.constData());
-    QVERIFY(!HasRunToUndo(collection.workDir()));
+    // The stay is written down, then the run marked undone; the run is
+    // still to undo while the file is where the run put it.
+    const QList<QByteArray> lines = Lines(collection.journal());
+    QVERIFY2(lines.last().startsWith("{\"event\":\"undone\""), lines.last().constData());
+    const QByteArray &stayed = lines.at(lines.size() - 2);
+    QVERIFY2(stayed.startsWith("{\"event\":\"stayed\"") && stayed.contains(why.toUtf8()), stayed.constData());
+    QCOMPARE(HasRunToUndo(collection.workDir()), change == u"new under old name");
 }
 
 // clang-format off
@@ -347,6 +359,7 @@ void TestUndo::damagedJournal_data()
     QTest::newRow("garbage appended") << "garbage" << false;
     QTest::newRow("a record in the middle damaged") << "middle" << true;
     QTest::newRow("whole records naming places outside") << "outside" << false;
+    QTest::newRow("whole records giving a file a hidden or foreign old name") << "unlisted" << false;
 }
 // clang-format on
 
@@ -381,6 +394,18 @@ void TestUndo::damagedJournal()
         victim = FromOf(*line);
         const qsizetype at = journal.indexOf(*line) + line->size() - 1;
         journal[at] = ' '; // the closing brace
+    } else if (damage == u"unlisted") {
+        // A file the run put in final, named with its whole true identity:
+        // only the old names, which no scan would list, keep undo from
+        // sending it there.
+        struct stat st = {};
+        QCOMPARE(::lstat((collection.workDir() + "final/Adele - Hello.kar").c_str(), &st), 0);
+        for (const QByteArray from : {".hidden.kar", "notes.txt", "song.kar.bak", ".kar"})
+            journal += "{\"event\":\"move\",\"run\":\"" + runId + "\",\"from\":\"" + from
+                + "\",\"to\":\"final\",\"name\":\"Adele - Hello.kar\",\"dev\":\""
+                + QByteArray::number(quint64(st.st_dev)) + "\",\"ino\":\"" + QByteArray::number(quint64(st.st_ino))
+                + "\",\"size\":\"" + QByteArray::number(qint64(st.st_size)) + "\",\"mtime\":\""
+                + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + "\"}\n";
     } else {
         // Each names a real file by its true identity, so only the check of
         // the names keeps undo from moving it.
@@ -557,6 +582,202 @@ void TestUndo::undoKilledBetweenClaimAndRename()
     QVERIFY(undone.Stayed.empty());
     const QString differences = Differences(before, collection.snapshot());
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestUndo::unfinishedUndoFinishedLater()
+{
+    // An undo that left a file because a new one took its old name: once
+    // that one is gone, the next undo brings the file back, before it takes
+    // any older run.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(collection.rename()), 7);
+    QVERIFY(WriteFile(collection.workDir(), "queen.KAR", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
+    const TreeSnapshot between = collection.snapshot();
+    QCOMPARE(collection.rename().Final, 1);
+    QVERIFY(WriteFile(collection.workDir(), "queen.KAR", "a new file under the old name"));
+
+    const UndoReport first = UndoLastRun(collection.workDir());
+    QCOMPARE(first.back(), 0);
+    QCOMPARE(first.Stayed.size(), std::size_t(1));
+    QCOMPARE(first.Stayed[0].Move.From, std::string("queen.KAR"));
+    QVERIFY(HasRunToUndo(collection.workDir()));
+    // Still in the way: the file stays again.
+    QCOMPARE(UndoLastRun(collection.workDir()).Stayed.size(), std::size_t(1));
+
+    QCOMPARE(::unlink((collection.workDir() + "queen.KAR").c_str()), 0);
+    const UndoReport preview = PreviewUndo(collection.workDir());
+    QCOMPARE(preview.back(), 1);
+    const UndoReport second = UndoLastRun(collection.workDir());
+    QCOMPARE(second.FromFinal, 1);
+    QVERIFY(second.Stayed.empty());
+    QString differences = Differences(between, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+
+    QCOMPARE(UndoLastRun(collection.workDir()).back(), 7);
+    differences = Differences(before, collection.snapshot(), {"work/queen.KAR"});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
+// clang-format off
+void TestUndo::hugeOrDamagedJournal_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a hole of 64 GiB before the run") << "hole before";
+    QTest::newRow("a hole of 64 GiB after the run") << "hole after";
+    QTest::newRow("a line of 50 MB after the run") << "long line";
+    QTest::newRow("a line of 50 MB cut short after the run") << "long cut line";
+}
+// clang-format on
+
+void TestUndo::hugeOrDamagedJournal()
+{
+    // However big or damaged its journal, the run is found from the end, and
+    // undone, reading no more than its own records.
+    QFETCH(QString, damage);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const std::string journal = collection.workDir() + JournalName;
+    constexpr off_t Hole = off_t(64) << 30;
+    const TreeSnapshot before = collection.snapshot();
+    if (damage == u"hole before") {
+        const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, Hole), 0);
+        ::close(fd);
+    }
+    QCOMPARE(Moved(collection.rename()), 7);
+    if (damage == u"hole after") {
+        struct stat st = {};
+        QCOMPARE(::stat(journal.c_str(), &st), 0);
+        QCOMPARE(::truncate(journal.c_str(), st.st_size + Hole), 0);
+    } else if (damage.startsWith(u"long")) {
+        QByteArray line(50 << 20, 'x');
+        if (damage == u"long line")
+            line += '\n';
+        const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, line.constData(), std::size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+    }
+
+    const UndoAvailability offered = CheckUndo(collection.workDir());
+    QVERIFY(offered.Enabled);
+    QVERIFY2(offered.Note.isEmpty(), qPrintable(offered.Note));
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QCOMPARE(undone.back(), 7);
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+    // Not to be read whole by the snapshot: it is no part of the comparison.
+    QCOMPARE(::truncate(journal.c_str(), 0), 0);
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+// clang-format off
+void TestUndo::strangersJournal_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a symbolic link") << "symlink" << "lien symbolique";
+    QTest::newRow("a second name of another file") << "hardlink" << "autre nom";
+    QTest::newRow("another user's") << "owner" << "autre utilisateur";
+    QTest::newRow("writable by its group") << "group" << "d'autres utilisateurs";
+    QTest::newRow("writable by anyone") << "others" << "d'autres utilisateurs";
+}
+// clang-format on
+
+void TestUndo::strangersJournal()
+{
+    // A journal that someone else could have written is neither believed nor
+    // appended to: undo moves nothing and a run does not start, each saying why.
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    QCOMPARE(Moved(collection.rename()), 7);
+    const std::string journal = collection.workDir() + JournalName;
+    const std::string elsewhere = collection.root() + "/outside/journal";
+    if (kind == u"symlink" || kind == u"hardlink") {
+        QCOMPARE(::rename(journal.c_str(), elsewhere.c_str()), 0);
+        if (kind == u"symlink")
+            QCOMPARE(::symlink(elsewhere.c_str(), journal.c_str()), 0);
+        else
+            QCOMPARE(::link(elsewhere.c_str(), journal.c_str()), 0);
+    } else if (kind == u"owner") {
+        if (::geteuid() != 0)
+            QSKIP("giving the journal to another user needs root");
+        QCOMPARE(::chown(journal.c_str(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(journal.c_str(), kind == u"group" ? 0620 : 0602), 0);
+    }
+    // Something to rename, so that a run would have work to do.
+    QVERIFY(WriteFile(collection.workDir(), "queen.kar", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
+    const TreeSnapshot before = collection.snapshot();
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QVERIFY(!undone.Found);
+    QVERIFY2(undone.Refused.contains(why) && undone.Refused.contains(QLatin1String(JournalName)),
+             qPrintable(undone.Refused));
+    QCOMPARE(PreviewUndo(collection.workDir()).Refused, undone.Refused);
+    QVERIFY(!HasRunToUndo(collection.workDir()));
+
+    const RenameReport report = collection.rename();
+    QCOMPARE(Moved(report), 0);
+    QVERIFY2(report.JournalError.contains(why), qPrintable(report.JournalError));
+    // Nothing moved, nothing written through the journal's name.
+    QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
+}
+
+void TestUndo::journalIsTheUsersOwn()
+{
+    // The journal a run makes can be read and written by its user alone.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const mode_t umask = ::umask(0);
+    const RenameReport report = collection.rename();
+    ::umask(umask);
+    QCOMPARE(Moved(report), 7);
+    struct stat st = {};
+    QCOMPARE(::lstat((collection.workDir() + JournalName).c_str(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(st.st_uid, ::geteuid());
+}
+
+void TestUndo::journalOnAFixedModeDisk()
+{
+    // On a stick formatted exFAT every file shows the mode the mount gives
+    // (here 0777): the journal is judged by its owner and its links alone.
+    TempDir root;
+    LoopMount stick(root.path(), LoopMount::ExFat, "uid=" + std::to_string(::geteuid()) + ",umask=0000");
+    if (!stick.mounted())
+        QSKIP(qPrintable(stick.why()));
+    const std::string work = stick.path() + "/work";
+    QCOMPARE(::mkdir(work.c_str(), 0755), 0);
+    QVERIFY(WriteFile(work, "hello.kar", Hello()));
+    QVERIFY(WriteFile(work, "nirvana.kar", Song("SMELLS LIKE TEEN SPIRIT", "by Nirvana", 300)));
+    const TreeSnapshot before = TakeSnapshot(stick.path());
+    const std::vector<FileRow> rows = ScanDirectory(work + "/", false);
+    QCOMPARE(rows.size(), std::size_t(2));
+
+    const RenameReport report = RenameFiles(work + "/", rows, {});
+    QVERIFY2(report.JournalError.isEmpty(), qPrintable(report.JournalError));
+    struct stat st = {};
+    QCOMPARE(::lstat((work + "/" + JournalName).c_str(), &st), 0);
+    QVERIFY(st.st_mode & 0022);
+    QVERIFY(HasRunToUndo(work + "/"));
+    const UndoReport undone = UndoLastRun(work + "/");
+    QVERIFY2(undone.Refused.isEmpty(), qPrintable(undone.Refused));
+    QVERIFY(undone.Found);
+    QCOMPARE(undone.back(), report.Final);
+    const QStringList differences =
+        TreeDifferences(before, TakeSnapshot(stick.path()), {"work/" + std::string(JournalName)});
+    QCOMPARE(differences, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUndo)

@@ -1068,10 +1068,33 @@ void TestWindows::undoTheLastRename()
     // Cancelled: nothing moved.
     QVERIFY(!ReadFile(dir + "/final", "Yves - B.kar").isNull());
 
-    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    // What stayed is said, file by file, once the list shows the folder again.
+    QString stayedTitle, stayedText;
+    QStringList listedMeanwhile;
+    OnModal([&](QWidget *confirmation) {
+        qobject_cast<QMessageBox *>(confirmation)->button(QMessageBox::Ok)->click();
+        // The undo is quick: the next modal window is the one after the question.
+        const auto next = [confirmation] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal != confirmation ? modal : nullptr;
+        };
+        OnNext<QWidget>(next, [&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            stayedTitle = box->windowTitle();
+            stayedText = box->text();
+            listedMeanwhile = program.fileNames();
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
     program.frmMain.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
     QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stayedTitle, QStringLiteral("Annulation incomplète"));
+    QVERIFY2(stayedText.contains(QStringLiteral("resté : final/Zoe - A.kar (ancien nom « alpha.kar ») : "
+                                                "son ancien nom est pris par un autre fichier")),
+             qPrintable(stayedText));
+    QCOMPARE(listedMeanwhile, QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"}));
     QCOMPARE(program.fileNames(), QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"}));
     QCOMPARE(ReadFile(dir, "alpha.kar"), QByteArray("arrived since"));
     QCOMPARE(ReadFile(dir, "bravo.kar"), Song("B", "Yves"));
@@ -1079,6 +1102,17 @@ void TestWindows::undoTheLastRename()
     QCOMPARE(bilan->text(),
              QStringLiteral("Annulation : 3 fichier(s) remis à leur ancien nom, "
                             "1 resté(s) où le renommage les avait mis."));
+    // The file that stayed can still come back.
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(::unlink((dir + "/alpha.kar").c_str()), 0);
+    OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
+    program.frmMain.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.frmMain));
+    QTest::keyClick(&program.frmMain, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ReadFile(dir, "alpha.kar"), Song("A", "Zoe"));
+    QCOMPARE(
+        bilan->text(),
+        QStringLiteral("Annulation : 1 fichier(s) remis à leur ancien nom, 0 resté(s) où le renommage les avait mis."));
     QVERIFY(!undo->isEnabled());
 
     program.click("btExtraction");

@@ -59,7 +59,7 @@ std::optional<PatternMode> ModeNamed(QByteArrayView name)
 template<auto Field>
 NameEdit &PatternEditFor(std::vector<NameEdit> &edits)
 {
-    if (edits.empty() || edits.back().Swap || (edits.back().*Field).has_value())
+    if (edits.empty() || edits.back().Swap || edits.back().Clean || (edits.back().*Field).has_value())
         edits.emplace_back();
     return edits.back();
 }
@@ -75,6 +75,13 @@ NameEdit SwapEdit()
 {
     NameEdit edit;
     edit.Swap = true;
+    return edit;
+}
+
+NameEdit CleanEdit()
+{
+    NameEdit edit;
+    edit.Clean = true;
     return edit;
 }
 
@@ -141,7 +148,7 @@ QString SetMotif(CliCommand &command, const QByteArray &value)
     return {};
 }
 
-const std::array<CliOption, 9> Options{{
+const std::array<CliOption, 10> Options{{
     {"--ignorer-renommes", nullptr, nullptr, AnyVerb, std::nullopt,
      [](CliCommand &command, const QByteArray &) {
          command.SkipRenamed = true;
@@ -164,6 +171,16 @@ const std::array<CliOption, 9> Options{{
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli", "échange interprète et titre (remplace, renomme)")},
+    {"--nettoie", nullptr, nullptr, EditVerbs, std::nullopt,
+     [](CliCommand &command, const QByteArray &) {
+         command.Edits.push_back(CleanEdit());
+         return QString();
+     },
+     QT_TRANSLATE_NOOP("tunabel-cli",
+                       "refait chaque nom de ce que dit son fichier\n"
+                       "(« Nettoyer ») : « Interprète - Titre », crédits et\n"
+                       "dates écartés ; un nom incertain reste tel quel\n"
+                       "(remplace, renomme)")},
     {"--oui", nullptr, nullptr, Verbs({Verb::Renomme, Verb::Annule}), std::nullopt,
      [](CliCommand &command, const QByteArray &) {
          command.Confirmed = true;
@@ -280,8 +297,10 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     command.Directory = AbsoluteDirectory(positionals.first());
 
     bool anyPattern = false;
+    bool anyClean = false;
     for (const NameEdit &edit : command.Edits) {
-        if (edit.Swap)
+        anyClean = anyClean || edit.Clean;
+        if (edit.Swap || edit.Clean)
             continue;
         anyPattern = true;
         if (!edit.Mode)
@@ -290,8 +309,9 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         if (!edit.Motif1)
             return Failure(QCoreApplication::translate("tunabel-cli", "--motif1 manquant pour --mode"));
     }
-    if (command.Action == Verb::Remplace && !anyPattern)
-        return Failure(QCoreApplication::translate("tunabel-cli", "« remplace » attend --mode et --motif1"));
+    if (command.Action == Verb::Remplace && !anyPattern && !anyClean)
+        return Failure(
+            QCoreApplication::translate("tunabel-cli", "« remplace » attend --mode et --motif1, ou --nettoie"));
     if (command.Action == Verb::Echange)
         command.Edits.push_back(SwapEdit());
     return {command, {}};

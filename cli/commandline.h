@@ -16,11 +16,13 @@
 enum class Verb { Scan, Remplace, Echange, Renomme, Annule, Help, Version };
 enum class OutputFormat { Tsv, Json };
 
-// One bulk edit of the final names, as the window's "Remplace" or "Echange"
-// button would make it over every row.
+// One bulk edit of the final names, as the window's "Remplace" (under one of
+// its modes, "Nettoyer" included) or "Echange" would make it over every row.
 struct NameEdit
 {
     bool Swap = false;
+    // "Nettoyer": each name made again from what its file says.
+    bool Clean = false;
     // For a pattern: its mode and the two motifs.
     std::optional<PatternMode> Mode;
     std::optional<QString> Motif1;

@@ -9,6 +9,7 @@
 #include "cli/commandline.h"
 #include "cli/terminalprogress.h"
 
+#include "core/cleanup.h"
 #include "core/editing.h"
 #include "core/errortext.h"
 #include "core/predict.h"
@@ -16,6 +17,7 @@
 #include "core/scan.h"
 #include "core/text.h"
 #include "core/undo.h"
+#include "core/version.h"
 
 #include "translations/programtranslation.h"
 
@@ -118,10 +120,14 @@ bool UserConfirmsUndo(const UndoReport &preview, const QString &workDir)
                       QCoreApplication::translate("tunabel-cli", "Confirmez l'annulation (o/N) ? "));
 }
 
-void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, TerminalProgress &progress)
+void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, const std::string &workDir,
+                TerminalProgress &progress)
 {
     for (const NameEdit &edit : edits) {
-        if (edit.Swap) {
+        if (edit.Clean) {
+            progress.begin(QCoreApplication::translate("tunabel-cli", "Nettoyer"));
+            CleanFinalNames(rows, {}, workDir, &progress);
+        } else if (edit.Swap) {
             progress.begin(QCoreApplication::translate("tunabel-cli", "Echange"));
             SwapArtistTitle(rows, {}, &progress);
         } else {
@@ -208,7 +214,7 @@ int Run(const CliCommand &command)
     if (command.Action == Verb::Annule)
         return RunUndo(command, workDir, shownWorkDir, progress);
     std::vector<FileRow> rows = Scan(command, workDir, progress);
-    ApplyEdits(rows, command.Edits, progress);
+    ApplyEdits(rows, command.Edits, workDir, progress);
     progress.finish();
     if (command.Action != Verb::Renomme)
         return PrintCatalogue(rows, workDir, command.Format, progress) ? Done : BadUsage;
@@ -258,7 +264,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TUNABEL_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     InstallTranslations();
 
     // The arguments stay bytes: the folder's name reaches the system as typed.

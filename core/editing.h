@@ -14,6 +14,10 @@ class ProgressSink;
 // The modes of the "Remplace" selector, in the order of its items.
 enum class PatternMode { CommencePar = 0, Exact = 1, Efface = 2 };
 
+// The selector's fourth item, "Nettoyer": "Remplace" then cleans the names
+// (cleanup.h) and the two motifs play no part.
+inline constexpr int NettoyerItem = 3;
+
 // The mode of the selector's item index; nothing for any other index (text
 // typed into the box that is none of the items).
 std::optional<PatternMode> PatternModeFromIndex(int index);

@@ -41,7 +41,7 @@ const FsOps &RealFsOps()
     return Real;
 }
 
-int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName)
+int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName, MoveWitness *witness)
 {
     const FsOps &ops = Current;
     if (ops.renameat2(oldDirFd, oldName, newDirFd, newName, RENAME_NOREPLACE) == 0)
@@ -52,6 +52,13 @@ int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *n
     if (renameError != EINVAL && renameError != ENOSYS && renameError != ENOTSUP)
         return renameError;
 
+    if (witness) {
+        struct stat file = {};
+        if (ops.fstatat(oldDirFd, oldName, &file, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (const int error = witness->beforeLink(file))
+            return error;
+    }
     // link() never replaces: an existing name gives EEXIST.
     if (ops.linkat(oldDirFd, oldName, newDirFd, newName, 0) != 0)
         return errno;

@@ -21,8 +21,20 @@ struct FsOps
 FsOps &CurrentFsOps();
 const FsOps &RealFsOps();
 
+// Told of the names that a move makes on its way and that a killed program
+// would leave behind, so that they can be written down first: a name is only
+// ever taken away again when it is known to be the program's own.
+class MoveWitness
+{
+public:
+    virtual ~MoveWitness() = default;
+    // The file (as lstat sees it under its old name) is about to get its new
+    // name as a second one. 0 to go on, or the errno that stops the move.
+    virtual int beforeLink(const struct stat &file) = 0;
+};
+
 // Moves oldName to newName without ever replacing a file there: renameat2
 // with RENAME_NOREPLACE, or link then unlink where the file system refuses
 // the flag. Returns 0 or the errno of the failure; on failure the file is
 // still under its old name and nothing new exists.
-int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName);
+int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *newName, MoveWitness *witness = nullptr);

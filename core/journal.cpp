@@ -210,6 +210,15 @@ std::optional<JournalMove> MoveFrom(const QJsonObject &record)
     return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
 }
 
+std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
+{
+    const auto move = MoveFrom(record);
+    const auto links = NumberField(record, QStringLiteral("links"));
+    if (!move || !links || record.value(QStringLiteral("by")).toString() != u"link")
+        return std::nullopt;
+    return JournalClaim{JournalClaim::Way::Link, move->From, move->Folder, move->Name, move->Identity, *links};
+}
+
 // The whole file, read once into a buffer of its size.
 QByteArray ReadAll(int fd, off_t size)
 {
@@ -235,7 +244,8 @@ FileIdentity IdentityOf(const struct stat &st)
 }
 
 RunJournal::RunJournal(const std::string &workDir)
-    : m_work(OpenWorkDir(workDir))
+    : m_workDir(workDir)
+    , m_work(OpenWorkDir(workDir))
     , m_runId(NewRunId())
 {
     if (!m_work) {
@@ -290,9 +300,9 @@ int ReadIdentity(int workFd, const std::string &name, FileIdentity &identity)
 }
 
 void AppendMove(std::string &out, const std::string &runId, const std::string &from, const char *folder,
-                const std::string &name, const FileIdentity &identity)
+                const std::string &name, const FileIdentity &identity, const char *event = "move")
 {
-    out += RecordHead("move", runId);
+    out += RecordHead(event, runId);
     out += ',';
     AppendName(out, "from", from);
     out += ',';
@@ -308,6 +318,22 @@ void AppendMove(std::string &out, const std::string &runId, const std::string &f
     out += ',';
     AppendNumberField(out, "mtime", identity.MtimeNs);
     out += "}\n";
+}
+
+// A claim record: the fields of a move, how the name is made, and what else
+// it needs to be recognised.
+std::string ClaimRecord(const std::string &runId, const char *by, const std::string &from, const char *folder,
+                        const std::string &name, const FileIdentity &identity, unsigned long long links)
+{
+    std::string record;
+    AppendMove(record, runId, from, folder, name, identity, "claim");
+    record.resize(record.size() - 2); // "}\n"
+    record += ',';
+    AppendField(record, "by", by);
+    record += ',';
+    AppendNumberField(record, "links", links);
+    record += "}\n";
+    return record;
 }
 
 // The first moves wait for the first write: it comes soon.
@@ -394,6 +420,27 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
     return JournalFailed;
 }
 
+int RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
+                           const struct stat &file)
+{
+    if (write(ClaimRecord(m_runId, "link", from, folder, name, IdentityOf(file), file.st_nlink)))
+        return 0;
+    m_ahead.request_stop();
+    return JournalFailed;
+}
+
+const std::vector<JournalClaim> &RunJournal::earlierClaims()
+{
+    if (!m_earlierClaims) {
+        m_earlierClaims.emplace();
+        for (JournalRun &run : ReadJournal(m_workDir, false)) {
+            if (run.Id != m_runId)
+                m_earlierClaims->insert(m_earlierClaims->end(), run.Claims.begin(), run.Claims.end());
+        }
+    }
+    return *m_earlierClaims;
+}
+
 std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
 {
     std::vector<JournalRun> runs;
@@ -438,6 +485,9 @@ std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo)
                 run.Moves.push_back(std::move(*move));
         } else if (event == u"undone") {
             run.Undone = true;
+        } else if (event == u"claim") {
+            if (auto claim = ClaimFrom(record))
+                run.Claims.push_back(std::move(*claim));
         }
     }
     return runs;

@@ -23,6 +23,12 @@
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
 //   {"event":"undone","run":ID,"at":…,"back":N,"stayed":[{"from":…,"to":…,"name":…,"why":…}]}
+//   {"event":"claim","run":ID,"by":"link","from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…,"links":N}
+// A claim is a name that a move makes on its way and that a killed program
+// leaves behind: a second name by a link (written before the link, with the
+// file's identity and how many names it had), so that only a name of the
+// program's own making is ever taken away again. A reader that does not know
+// a kind of record skips it.
 // A name that is not valid UTF-8 is written as base64 under "from64" or
 // "name64" instead; numbers are written as strings, as JSON readers keep
 // only 53 bits of a number. Each record is written before the step it
@@ -43,6 +49,20 @@ struct FileIdentity
 };
 
 FileIdentity IdentityOf(const struct stat &st);
+
+// A name that a run made on the way of a move (see "claim" above).
+struct JournalClaim
+{
+    enum class Way { Link };
+    Way By = Way::Link;
+    std::string From; // the old name (raw bytes)
+    std::string Folder; // where the new name is: "final", "doublon", "TailleDifferente"
+    std::string Name; // the new name (raw bytes)
+    // The file given a second name.
+    FileIdentity Identity;
+    // How many names it had before the link.
+    unsigned long long Links = 0;
+};
 
 // Writes one renaming run into the journal of its folder.
 class RunJournal
@@ -85,14 +105,23 @@ public:
     // run stops, error() says why).
     static constexpr int JournalFailed = -1;
     int beforeMove(const std::string &from, const char *folder, const std::string &name);
+    // Records that the move of `from` into folder/name is about to give the
+    // file (as lstat sees it) its new name by a link. 0, or JournalFailed:
+    // then the link must not be made.
+    int recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
+    // The claims that earlier runs of this folder wrote down, read from the
+    // journal when first asked for.
+    const std::vector<JournalClaim> &earlierClaims();
 
 private:
     void writeAhead(std::stop_token stop);
     bool write(const std::string &records);
 
+    std::string m_workDir;
     UniqueFd m_work;
     UniqueFd m_fd;
     std::string m_runId;
+    std::optional<std::vector<JournalClaim>> m_earlierClaims;
     QString m_failed;
 
     // Shared with the thread that writes ahead: it fills m_written[i] and
@@ -129,12 +158,13 @@ struct JournalRun
     QString At; // UTC, as written
     std::vector<std::string> CreatedFolders;
     std::vector<JournalMove> Moves;
+    std::vector<JournalClaim> Claims;
     bool Undone = false;
 };
 
 // The runs of the journal of workDir, oldest first; none when it cannot be
-// read. With movesToo false, the runs alone (their moves and folders are
-// skipped unread: a run of 100,000 files would take a second to parse).
+// read. With movesToo false, the runs and their claims alone (their moves and
+// folders are skipped unread: a run of 100,000 files would take a second to parse).
 std::vector<JournalRun> ReadJournal(const std::string &workDir, bool movesToo = true);
 
 // Appends the record that a run was undone. False when it cannot be written.

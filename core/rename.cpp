@@ -32,6 +32,25 @@ constexpr std::size_t NameMax = 255;
 // the move is not made and the run stops (the journal says why).
 constexpr int JournalRefused = RunJournal::JournalFailed;
 
+// Writes down in the run's journal the names that a move makes on its way.
+class JournalWitness : public MoveWitness
+{
+public:
+    JournalWitness(RunJournal &journal, const std::string &from, const char *folder, const std::string &name)
+        : m_journal(journal)
+        , m_from(from)
+        , m_folder(folder)
+        , m_name(name)
+    { }
+    int beforeLink(const struct stat &file) override { return m_journal.recordLink(m_from, m_folder, m_name, file); }
+
+private:
+    RunJournal &m_journal;
+    const std::string &m_from;
+    const char *m_folder;
+    const std::string &m_name;
+};
+
 // 0, or the errno of the move into the run's folder `to`.
 int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
@@ -42,22 +61,36 @@ int MoveInto(const RenameFolders &folders, const std::string &name, Destination 
         return folders.openError(to);
     // No move without its record on disk first: that is what makes a run,
     // even a killed one, undoable.
-    if (RunJournal *journal = folders.journal()) {
-        if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
-            return error;
-    }
-    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
+    RunJournal *journal = folders.journal();
+    if (!journal)
+        return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
+    if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
+        return error;
+    JournalWitness witness(*journal, name, FolderNameOf(to), newName);
+    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
 }
 
-// True when the two names are one file: what a move cut short between its
-// link and its unlink leaves behind.
-bool SameInode(int dirA, const std::string &nameA, int dirB, const std::string &nameB)
+// True when `name` in `where` is a second name of the file `source` that an
+// earlier run's own link made, in a move cut short before its unlink: the
+// journal holds the claim of that link, for that file, and the file has had
+// exactly one name more since. A second name the user gave the file (a hard
+// link) is no such name: that file is a true copy of itself.
+bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Destination where, const std::string &name)
 {
+    RunJournal *journal = folders.journal();
     const FsOps &ops = CurrentFsOps();
     struct stat a = {}, b = {};
-    return ops.fstatat(dirA, nameA.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0
-        && ops.fstatat(dirB, nameB.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(a.st_mode) && a.st_dev == b.st_dev
-        && a.st_ino == b.st_ino;
+    if (!journal || ops.fstatat(folders.work(), source.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0
+        || ops.fstatat(folders.folder(where), name.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(a.st_mode)
+        || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return false;
+    const std::string_view folder = FolderNameOf(where);
+    for (const JournalClaim &claim : journal->earlierClaims()) {
+        if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
+            && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::uint64_t> MountOf(int fd)
@@ -269,7 +302,7 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
         const int error = MoveInto(folders, source, Destination::Final, target);
         if (error == 0)
             return {Destination::Final};
-        if (error == EEXIST && SameInode(folders.work(), source, folders.final(), target))
+        if (error == EEXIST && LeftByOwnLink(folders, source, Destination::Final, target))
             return DropOldName(folders, source, Destination::Final);
         // Only a taken name sends the file elsewhere: a full disk, a folder
         // that cannot be written or lies on another file system keeps it here.
@@ -278,10 +311,10 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     }
 
     // A move cut short between its link and its unlink may have left the file
-    // under its old name in either folder (an earlier run, or a run of an
-    // older version, may have judged the clash otherwise).
+    // under its old name in either folder (an earlier run may have judged the
+    // clash otherwise).
     for (const Destination where : {Destination::Doublon, Destination::TailleDifferente}) {
-        if (SameInode(folders.work(), source, folders.folder(where), source))
+        if (LeftByOwnLink(folders, source, where, source))
             return DropOldName(folders, source, where);
     }
 

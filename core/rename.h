@@ -149,9 +149,11 @@ struct MoveOutcome
 // Moves one row's file into "final" under its new name or, when that name is
 // taken there (or refused), into "doublon" (taken by a file with exactly the
 // same bytes) or "TailleDifferente" (anything else: other bytes, a folder or a
-// link, a refused name), under its old name. Any other failure leaves the file where it is. A file found already
-// under its name in the folder it goes to (a move cut short between its link
-// and its unlink) loses its name in the folder worked on and counts there.
+// link, a refused name), under its old name. Any other failure leaves the file
+// where it is. A file found already under its name in the folder it goes to
+// by an earlier run's own link (a move cut short between its link and its
+// unlink, as the journal shows) loses its name in the folder worked on and
+// counts there; a second name the user gave it is never taken away.
 MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row);
 
 // Moves the target rows' files, each recorded beforehand in the folder's

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -33,7 +34,19 @@ constexpr std::array<unsigned char, 256> MakeTagByteTable()
 }
 constexpr auto TagByteTable = MakeTagByteTable();
 
-QByteArray DecodeTagText(const unsigned char *head, std::size_t size, std::size_t start, unsigned length)
+// The same, keeping the characters that cannot stand in a file name: the
+// clean-up reads "Title: …", dates and paths by them.
+constexpr std::array<unsigned char, 256> MakeKeptByteTable()
+{
+    std::array<unsigned char, 256> table = MakeTagByteTable();
+    for (unsigned char kept : {'"', '*', '/', ':', '<', '>', '?', '\\', '|'})
+        table[kept] = kept;
+    return table;
+}
+constexpr auto KeptByteTable = MakeKeptByteTable();
+
+QByteArray DecodeTagText(const unsigned char *head, std::size_t size, std::size_t start, unsigned length,
+                         const std::array<unsigned char, 256> &table = TagByteTable)
 {
     QByteArray text;
     if (length <= 2)
@@ -45,7 +58,7 @@ QByteArray DecodeTagText(const unsigned char *head, std::size_t size, std::size_
         const unsigned char b = head[i];
         if (b == 0x00 || b == 0x0A)
             break;
-        if (const unsigned char kept = TagByteTable[b])
+        if (const unsigned char kept = table[b])
             text.append(static_cast<char>(kept));
     }
     return text;
@@ -70,6 +83,21 @@ TitleTags ScanTitleTags(const unsigned char *head, std::size_t size)
         }
     }
     return tags;
+}
+
+QByteArray DecodeKeptText(const unsigned char *bytes, std::size_t size)
+{
+    return DecodeTagText(bytes, size, 0, unsigned(std::min<std::size_t>(size, 253)) + 2, KeptByteTable);
+}
+
+std::vector<QByteArray> ScanAllTitleTexts(const unsigned char *head, std::size_t size)
+{
+    std::vector<QByteArray> texts;
+    for (std::size_t p = 2; p < size; ++p) {
+        if (head[p - 1] == '@' && head[p] == 'T')
+            texts.push_back(DecodeTagText(head, size, p + 1, head[p - 2], KeptByteTable));
+    }
+    return texts;
 }
 
 TitleTags ReadHeadTags(int fd)

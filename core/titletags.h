@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
 // The head read for the tags. 2024, not 2048, is the program's own figure
 // from its first version: a file's tags are looked for in these bytes only,
@@ -23,6 +24,15 @@ struct TitleTags
 
 // The tag scan over the bytes of a head; pure, reads nothing past size.
 TitleTags ScanTitleTags(const unsigned char *head, std::size_t size);
+
+// Every "@T" text of the head, in order, found as ScanTitleTags finds the
+// first two; the characters that cannot stand in a file name are kept.
+std::vector<QByteArray> ScanAllTitleTexts(const unsigned char *head, std::size_t size);
+
+// A text of the file as ScanAllTitleTexts decodes a tag's: cut at the first
+// NUL or line feed, the DOS letters turned into their Windows-1252 form; at
+// most 253 bytes.
+QByteArray DecodeKeptText(const unsigned char *bytes, std::size_t size);
 
 // Reads the head of an open file in one read and scans it; the caller keeps
 // the file open or closes it.

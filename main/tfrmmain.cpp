@@ -7,6 +7,7 @@
 
 #include "APropos/tfrmapropos.h"
 #include "aide/tfrmaide.h"
+#include "core/cleanup.h"
 #include "core/editing.h"
 #include "core/folders.h"
 #include "core/predict.h"
@@ -18,6 +19,7 @@
 #include "main/filedialogchooser.h"
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
+#include "main/songtooltip.h"
 #include "modif/tfrmmodif.h"
 
 #include <QAccessibleWidget>
@@ -424,6 +426,13 @@ TfrmMain::TfrmMain(QWidget *parent)
     addAction(m_undoAction);
     connect(m_undoAction, &QAction::triggered, this, &TfrmMain::undoLastRename);
 
+    m_cleanAction = new QAction(tr("Nettoyer les noms proposés"), this);
+    m_cleanAction->setObjectName(QStringLiteral("actNettoyer"));
+    m_cleanAction->setEnabled(false);
+    connect(m_cleanAction, &QAction::triggered, this, &TfrmMain::cleanFinalNames);
+    m_songToolTip = new SongToolTip(ui->lvListe, m_model, m_workDir);
+    connect(ui->cbChoix, &QComboBox::currentTextChanged, this, &TfrmMain::showPatternFields);
+
     FormCreate();
 }
 
@@ -615,6 +624,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
         header->resizeSection(column, InitialColumnWidth);
     ui->cbChoix->setCurrentIndex(0);
     stopForecast();
+    m_songToolTip->forget();
     std::vector<FileRow> previous = m_model.takeRows();
 
     m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
@@ -671,6 +681,7 @@ void TfrmMain::setActionsEnabled(bool enabled)
     ui->btnRenomage->setEnabled(enabled);
     ui->btnEchange->setEnabled(enabled);
     m_editAction->setEnabled(enabled);
+    m_cleanAction->setEnabled(enabled);
 }
 
 void TfrmMain::refreshForecast(bool listFolders)
@@ -850,6 +861,10 @@ std::optional<PatternMode> TfrmMain::patternMode() const
 
 void TfrmMain::btnRemplaceClick()
 {
+    if (cleanupChosen()) {
+        cleanFinalNames();
+        return;
+    }
     guarded([&] {
         InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
@@ -863,6 +878,44 @@ void TfrmMain::btnRemplaceClick()
         });
         refreshForecast(true);
         say(EditSummaryText(ui->btnRemplace->text(), changed));
+    });
+}
+
+bool TfrmMain::cleanupChosen() const
+{
+    return ui->cbChoix->findText(ui->cbChoix->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) == NettoyerItem;
+}
+
+void TfrmMain::showPatternFields()
+{
+    const bool unused = cleanupChosen();
+    ui->lblDebut->setEnabled(!unused);
+    ui->lblFini->setEnabled(!unused);
+    const QString note = tr(" (inutile avec « Nettoyer »)");
+    ui->lblDebut->setToolTip(tr("Motif 1 - Remplacer quoi?") + (unused ? note : QString()));
+    ui->lblFini->setToolTip(tr("Motif 2 - Par quoi?") + (unused ? note : QString()));
+    ui->lblDebut->setPlaceholderText(unused ? tr("inutile ici") : QString());
+    ui->lblFini->setPlaceholderText(unused ? tr("inutile ici") : QString());
+}
+
+void TfrmMain::cleanFinalNames()
+{
+    guarded([&] {
+        InputBlocker::Busy busy(*m_blocker);
+        const std::vector<int> targets = selectedRows();
+        const int targetCount = targets.empty() ? m_model.rowCount() : int(targets.size());
+        stopForecast();
+        std::vector<std::pair<int, QString>> before;
+        int cleaned = 0;
+        m_model.editFinalNames([&](std::vector<FileRow> &rows) {
+            cleaned = CleanFinalNames(rows, targets, m_workDir, m_progress.get(), &before);
+        });
+        m_songToolTip->rememberNamesBefore(m_model.rows(), before);
+        refreshForecast(true);
+        say(tr("« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom "
+               "d'avant et ce que dit son fichier.")
+                .arg(cleaned)
+                .arg(targetCount));
     });
 }
 
@@ -1039,6 +1092,7 @@ void TfrmMain::lvListeContextMenu(const QPoint &position)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuListe"));
     menu.addAction(m_editAction);
+    menu.addAction(m_cleanAction);
     menu.addSeparator();
     menu.addAction(m_undoAction);
     menu.exec(ui->lvListe->viewport()->mapToGlobal(position));

@@ -25,6 +25,7 @@ class QAction;
 class ForecastFolders;
 class InputBlocker;
 class ProgressBarSink;
+class SongToolTip;
 class QTimer;
 class TfrmAide;
 class TfrmAPropos;
@@ -82,6 +83,14 @@ private:
     void Button1Click();
     // "Annuler le dernier renommage" (Ctrl+Z and the list's context menu).
     void undoLastRename();
+    // "Nettoyer" (the selector's fourth item with "Remplace", or the list's
+    // context menu) on the target rows; the line under the list says how
+    // many names changed.
+    void cleanFinalNames();
+    // True when the selector shows "Nettoyer".
+    bool cleanupChosen() const;
+    // The motifs say when the chosen mode does not use them.
+    void showPatternFields();
 
     // Every change of WorkDir goes through here: the chooser starts there, the
     // title shows it and, when remembered, the next start-up comes back to it.
@@ -145,6 +154,9 @@ private:
     TfrmAide *m_frmAide = nullptr;
     TfrmAPropos *m_frmAPropos = nullptr;
     QAction *m_undoAction = nullptr;
+    // "Nettoyer les noms proposés", in the list's context menu.
+    QAction *m_cleanAction = nullptr;
+    SongToolTip *m_songToolTip = nullptr;
     // Frees the previous scan's rows beside the window's thread; joined when
     // the next disposal replaces it (after the next scan has read its files)
     // and when the window is destroyed.

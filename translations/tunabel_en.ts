@@ -25,6 +25,65 @@
     </message>
 </context>
 <context>
+    <name>Cleanup</name>
+    <message>
+        <source>titre</source>
+        <translation>title</translation>
+    </message>
+    <message>
+        <source>interprète</source>
+        <translation>performer</translation>
+    </message>
+    <message>
+        <source>titre et interprète</source>
+        <translation>title and performer</translation>
+    </message>
+    <message>
+        <source>crédit, écarté</source>
+        <translation>credit, left out</translation>
+    </message>
+    <message>
+        <source>date, écartée</source>
+        <translation>date, left out</translation>
+    </message>
+    <message>
+        <source>logiciel, écarté</source>
+        <translation>program, left out</translation>
+    </message>
+    <message>
+        <source>texte vide de sens, écarté</source>
+        <translation>placeholder, left out</translation>
+    </message>
+    <message>
+        <source>adresse, écartée</source>
+        <translation>address, left out</translation>
+    </message>
+    <message>
+        <source>non retenu</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>info</translation>
+    </message>
+    <message>
+        <source>piste</source>
+        <translation>track</translation>
+    </message>
+    <message>
+        <source>texte</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>copyright</source>
+        <translation>copyright</translation>
+    </message>
+    <message>
+        <source>repère</source>
+        <translation>marker</translation>
+    </message>
+</context>
+<context>
     <name>Editing</name>
     <message>
         <source>%1 : %2 nom(s) final(aux) changé(s).</source>
@@ -237,6 +296,52 @@
     <message>
         <source>Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s&apos;arrête là : aucun autre fichier n&apos;est déplacé.</source>
         <translation>The renaming journal (%1) cannot be written: %2. The renaming stops here: no other file is moved.</translation>
+    </message>
+</context>
+<context>
+    <name>SongToolTip</name>
+    <message>
+        <source>« %1 »</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Avant « Nettoyer » : %1</source>
+        <translation>Before &quot;Clean up&quot;: %1</translation>
+    </message>
+    <message>
+        <source>Le fichier ne peut pas être lu.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Le fichier ne dit rien de sa chanson.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The file says nothing of its song.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ce que dit le fichier :&lt;/b&gt;</source>
+        <translation>&lt;b&gt;What the file says:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 %2 : &lt;i&gt;%3&lt;/i&gt;</source>
+        <translation>%1 %2: &lt;i&gt;%3&lt;/i&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>… et %n autre(s) texte(s)</source>
+        <translation>
+            <numerusform>… and %n other text</numerusform>
+            <numerusform>… and %n other texts</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Paroles : %1</source>
+        <translation>Lyrics: %1</translation>
+    </message>
+    <message>
+        <source>« Nettoyer » donne : %1</source>
+        <translation>&quot;Clean up&quot; gives: %1</translation>
+    </message>
+    <message>
+        <source>« Nettoyer » laisse ce nom : le fichier n&apos;en dit pas assez.</source>
+        <translation>&quot;Clean up&quot; leaves this name: the file does not say enough.</translation>
     </message>
 </context>
 <context>
@@ -474,6 +579,30 @@ Becomes AC/DC - School Days</translation>
         <translation>Confirm undoing the renaming</translation>
     </message>
     <message>
+        <source>Nettoyer</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Nettoyer les noms proposés</source>
+        <translation>Clean up the proposed names</translation>
+    </message>
+    <message>
+        <source> (inutile avec « Nettoyer »)</source>
+        <translation> (not used by &quot;Clean up&quot;)</translation>
+    </message>
+    <message>
+        <source>inutile ici</source>
+        <translation>not used here</translation>
+    </message>
+    <message>
+        <source>« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom d&apos;avant et ce que dit son fichier.</source>
+        <translation>&quot;Clean up&quot;: %1 of %2 names changed; hover over a row to see its name before and what its file says.</translation>
+    </message>
+    <message>
+        <source>Mode du remplacement</source>
+        <translation>Replacement mode</translation>
+    </message>
+    <message>
         <source>Ce répertoire est vide.</source>
         <translation>This folder is empty.</translation>
     </message>
@@ -484,10 +613,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Aucun fichier .kar dans ce répertoire.</source>
         <translation>No .kar file in this folder.</translation>
-    </message>
-    <message>
-        <source>Mode du remplacement</source>
-        <translation>Replacement mode</translation>
     </message>
     <message>
         <source>Mode du remplacement (saisie)</source>
@@ -586,6 +711,36 @@ Becomes AC/DC - School Days</translation>
         <source>tunabel : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; lancez-le depuis un bureau.</source>
         <translation>tunabel: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY); start it from a desktop.</translation>
     </message>
+    <message>
+        <source>Utilisation : tunabel [RÉPERTOIRE]
+
+Ouvre la fenêtre de Tunabel, qui renomme les fichiers karaoké (.kar) d&apos;un
+répertoire d&apos;après leurs balises @T et les range dans final, doublon ou
+TailleDifferente. Avec RÉPERTOIRE, la fenêtre s&apos;ouvre sur ce répertoire
+(sur celui qui le contient, pour un fichier).
+
+Options :
+  -h, --help     affiche cette aide
+  -V, --version  affiche la version
+
+Un répertoire dont le nom commence par « - » se donne par son chemin
+(./-nom). tunabel-cli fait le même travail depuis un terminal.
+</source>
+        <translation>Usage: tunabel [FOLDER]
+
+Opens Tunabel&apos;s window, which renames the karaoke files (.kar) of a
+folder after their @T tags and moves them into final, doublon or
+TailleDifferente. With FOLDER, the window opens on that folder (on the
+one that holds it, for a file).
+
+Options:
+  -h, --help     shows this help
+  -V, --version  shows the version
+
+A folder whose name starts with &quot;-&quot; is given by its path (./-name).
+tunabel-cli does the same work from a terminal.
+</translation>
+    </message>
 </context>
 <context>
     <name>tunabel-cli</name>
@@ -640,10 +795,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>--motif1 manquant pour --mode</source>
         <translation>missing --motif1 for --mode</translation>
-    </message>
-    <message>
-        <source>« remplace » attend --mode et --motif1</source>
-        <translation>&quot;remplace&quot; needs --mode and --motif1</translation>
     </message>
     <message>
         <source>Confirmez le renommage des fichiers (o/N) ? </source>
@@ -841,6 +992,24 @@ unreadable folder or a list that could not be written, 130 or 143 when
 SIGINT or SIGTERM interrupted a renaming (the move in progress ends and
 the summary is written).
 </translation>
+    </message>
+    <message>
+        <source>refait chaque nom de ce que dit son fichier
+(« Nettoyer ») : « Interprète - Titre », crédits et
+dates écartés ; un nom incertain reste tel quel
+(remplace, renomme)</source>
+        <translation>makes each name again from what its file says
+(&quot;Clean up&quot;): &quot;Performer - Title&quot;, credits and
+dates left out; a name it is unsure of stays
+(remplace, renomme)</translation>
+    </message>
+    <message>
+        <source>« remplace » attend --mode et --motif1, ou --nettoie</source>
+        <translation>&quot;remplace&quot; expects --mode and --motif1, or --nettoie</translation>
+    </message>
+    <message>
+        <source>Nettoyer</source>
+        <translation>Clean up</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "core/cataloguemodel.h"
 #include "core/rename.h"
 #include "core/scan.h"
+#include "core/version.h"
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
 #include "tests/common/treesnapshot.h"
@@ -226,6 +227,17 @@ void TestCli::edit_data()
         << QStringList{"remplace", "DIR", "--mode", "efface", "--motif1", "(*)", "--echange", "--mode", "exact",
                        "--motif1", "days", "--motif2", "Nights"}
         << QByteArray("school.kar") << "School Nights - ACDC" << "final";
+    QTest::newRow("remplace/nettoie drops the year")
+        << QStringList{"remplace", "DIR", "--nettoie"} << QByteArray("school.kar") << "ACDC - School Days" << "final";
+    QTest::newRow("remplace/nettoie, then a pattern")
+        << QStringList{"remplace", "DIR", "--nettoie", "--mode", "exact", "--motif1", "days", "--motif2", "Nights"}
+        << QByteArray("school.kar") << "ACDC - School Nights" << "final";
+    QTest::newRow("remplace/a pattern, then nettoie")
+        << QStringList{"remplace", "DIR", "--mode", "exact", "--motif1", "days", "--motif2", "Nights", "--nettoie"}
+        << QByteArray("school.kar") << "ACDC - School Days" << "final";
+    QTest::newRow("remplace/nettoie, then echange")
+        << QStringList{"remplace", "DIR", "--nettoie", "--echange"} << QByteArray("school.kar") << "School Days - ACDC"
+        << "final";
 }
 // clang-format on
 
@@ -555,7 +567,7 @@ void TestCli::helpAndVersion_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << QStringList{"--help"} << "Utilisation : tunabel-cli COMMANDE";
     QTest::newRow("help after a command") << QStringList{"scan", "/absent", "-h"} << "Utilisation : tunabel-cli";
-    QTest::newRow("version") << QStringList{"--version"} << "tunabel-cli " TUNABEL_VERSION "\n";
+    QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("tunabel-cli %1\n").arg(TunabelVersion);
 }
 // clang-format on
 

@@ -25,10 +25,34 @@ void AppendBigEndian(QByteArray &out, quint32 value, int bytes)
 
 QByteArray TextEvent(const QByteArray &text)
 {
-    QByteArray event("\x00\xFF\x01", 3);
+    return MetaEvent(0x01, text);
+}
+
+QByteArray MetaEvent(quint8 type, const QByteArray &text, quint8 delta)
+{
+    QByteArray event;
+    event.append(char(delta));
+    event.append('\xFF');
+    event.append(char(type));
     event.append(char(quint8(text.size())));
     event.append(text);
     return event;
+}
+
+QByteArray MidiFile(const QList<QByteArray> &tracks)
+{
+    QByteArray file;
+    for (const QByteArray &events : tracks) {
+        const QByteArray track = events + QByteArray("\x00\xFF\x2F\x00", 4);
+        if (file.isEmpty()) {
+            file = MidiHead(int(tracks.size()), quint32(track.size()));
+        } else {
+            file.append("MTrk");
+            AppendBigEndian(file, quint32(track.size()), 4);
+        }
+        file.append(track);
+    }
+    return file;
 }
 
 QByteArray MidiHead(int tracks, quint32 firstTrackLength)

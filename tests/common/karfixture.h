@@ -19,6 +19,14 @@ QByteArray TextEvent(const QByteArray &text);
 // length it declares.
 QByteArray MidiHead(int tracks, quint32 firstTrackLength);
 
+// A meta event of the given type (0x01 text, 0x03 track name, 0x05 lyric…)
+// after delta ticks (below 128).
+QByteArray MetaEvent(quint8 type, const QByteArray &text, quint8 delta = 0);
+
+// A MIDI file of format 1 with these tracks, each one's events closed by an
+// end of track.
+QByteArray MidiFile(const QList<QByteArray> &tracks);
+
 // "MThd" header, then a track holding "@KMIDI KARAOKE FILE" and the given
 // texts as text events, padded with filler to at least minSize bytes.
 QByteArray KarFile(const QList<QByteArray> &texts, int minSize = 0);

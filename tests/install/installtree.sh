@@ -17,8 +17,12 @@ done
 desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-man=$prefix/share/man/man1/tunabel-cli.1
-for file in "$desktop" "$icon" "$metainfo" "$man"; do
+manuals=$prefix/share/man/man1
+copyright=$prefix/share/doc/tunabel/copyright
+bash_completion=$prefix/share/bash-completion/completions/tunabel-cli
+zsh_completion=$prefix/share/zsh/vendor-completions/_tunabel-cli
+for file in "$desktop" "$icon" "$metainfo" "$manuals/tunabel.1" "$manuals/tunabel-cli.1" "$copyright" \
+    "$bash_completion" "$zsh_completion"; do
     [[ -s $file ]] || fail "${file#"$prefix"/} absent"
 done
 
@@ -30,15 +34,47 @@ grep -q 'MimeType=.*inode/directory;' "$desktop" || fail "le .desktop n'ouvre pa
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable du metainfo"
 grep -q 'image/svg' <<<"$(file --brief --mime-type "$icon")" || fail "l'icône n'est pas un SVG"
 
-# The installed command runs, and its manual page names every command and
-# option that its help lists.
-# The French help: the page is written in French.
-help=$(LANGUAGE= LC_ALL=C.UTF-8 "$prefix/bin/tunabel-cli" --help)
-manual=$(MANWIDTH=200 man --warnings=w -l "$man" 2>&1 >/dev/null) && [[ -z $manual ]] || fail "man : $manual"
-text=$(MANWIDTH=200 man -l "$man" 2>/dev/null)
-words=$(grep -oE '(^|[ ,])--?[a-zA-Z][a-zA-Z0-9-]*' <<<"$help" | tr -d ' ,' | sort -u)
-words+=$'\n'$(sed -n '/^Commandes/,/^$/p' <<<"$help" | grep -oE '^  [a-z]+ ' | tr -d ' ')
-for word in $words; do
-    grep -qF -- "$word" <<<"$text" || fail "la page de manuel ne parle pas de « $word »"
+# bash-completion finds the completion under the prefix, as it finds it
+# under /usr/local or /usr.
+loader=/usr/share/bash-completion/bash_completion
+[[ -f $loader ]] || fail "bash-completion n'est pas installé (scripts/setup.sh l'installe)"
+found=$(XDG_DATA_DIRS=$prefix/share bash -c 'source "$1" && __load_completion tunabel-cli && complete -p tunabel-cli' \
+    _ "$loader") || fail "bash-completion ne trouve pas la complétion de tunabel-cli"
+[[ $found == *"-F _tunabel_cli tunabel-cli" ]] || fail "complétion chargée : $found"
+
+# Both programs answer --help and --version on the terminal, with no display
+# to open a window on: in French, or in English when that is the user's
+# language.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+french=(LANGUAGE= LC_ALL=C.UTF-8) english=(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8)
+version=$("$prefix/bin/tunabel-cli" --version)
+out=$("${nodisplay[@]}" "$prefix/bin/tunabel" --version) || fail "tunabel --version sans affichage"
+[[ $out == "tunabel ${version#tunabel-cli }" ]] || fail "tunabel --version : $out"
+# Nor does it open one: a display that does not answer changes nothing.
+out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9999 "$prefix/bin/tunabel" --version) \
+    || fail "tunabel --version avec un affichage qui ne répond pas"
+for option in --help -h; do
+    out=$("${nodisplay[@]}" "${french[@]}" "$prefix/bin/tunabel" "$option") || fail "tunabel $option sans affichage"
+    [[ $out == "Utilisation : tunabel "* ]] || fail "tunabel $option en français : $out"
+    out=$("${nodisplay[@]}" "${english[@]}" "$prefix/bin/tunabel" "$option") || fail "tunabel $option sans affichage"
+    [[ $out == "Usage: tunabel "* ]] || fail "tunabel $option en anglais : $out"
+done
+
+# Each manual page renders without a warning and names every command and
+# option that its program's help lists. The French help: the pages are
+# written in French.
+for program in tunabel tunabel-cli; do
+    man=$manuals/$program.1
+    help=$("${nodisplay[@]}" "${french[@]}" "$prefix/bin/$program" --help)
+    manual=$(MANWIDTH=200 man --warnings=w -l "$man" 2>&1 >/dev/null) && [[ -z $manual ]] \
+        || fail "man $program : $manual"
+    text=$(MANWIDTH=200 man -l "$man" 2>/dev/null)
+    grep -q "^NOM" <<<"$text" || fail "la page de $program n'est pas en français"
+    words=$(grep -oE '(^|[ ,])--?[a-zA-Z][a-zA-Z0-9-]*' <<<"$help" | tr -d ' ,' | sort -u)
+    # The window's help lists no commands.
+    words+=$'\n'$(sed -n '/^Commandes/,/^$/p' <<<"$help" | { grep -oE '^  [a-z]+ ' || true; } | tr -d ' ')
+    for word in $words; do
+        grep -qF -- "$word" <<<"$text" || fail "la page de manuel de $program ne parle pas de « $word »"
+    done
 done
 echo "installation complète dans $prefix"

@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -29,19 +31,20 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
     // The run's journal is the one entry it adds beside the files.
     const std::string journal = work + JournalName;
 
-    // The files of the work folder, by inode: a move keeps the inode.
-    std::map<ino_t, std::string> workFiles;
+    // The files of the work folder, by inode: a move keeps the inode. One
+    // file may have several names there (a hard link); each is a file of its
+    // own to account for.
+    std::map<ino_t, std::set<std::string>> workFiles;
     std::set<std::string> workPaths;
     for (const auto &[path, entry] : before) {
         if (path.size() > work.size() && path.compare(0, work.size(), work) == 0 && entry.type != S_IFDIR
             && path.find('/', work.size()) == std::string::npos && path != journal) {
-            workFiles[entry.inode] = path.substr(work.size());
+            workFiles[entry.inode].insert(path.substr(work.size()));
             workPaths.insert(path);
         }
     }
     std::map<std::string, int> seen;
-    // Names of one file inside each tree: a work file may have a second name
-    // already (a move cut short between its link and its unlink).
+    // Names of one file inside each tree.
     std::map<ino_t, nlink_t> namesBefore, namesAfter;
     for (const auto &[path, entry] : before)
         ++namesBefore[entry.inode];
@@ -55,49 +58,58 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
     const auto relative = [&](const std::string &path) {
         return path.compare(0, work.size(), work) == 0 ? path.substr(work.size()) : "../" + path;
     };
+    const auto place = [&](const std::string &name, const std::string &path) {
+        ++seen[name];
+        outcome.whereabouts[name] = relative(path);
+    };
+    // New names of work files in "final": matched once the names that kept
+    // their own (in the work folder, "doublon" and "TailleDifferente") are.
+    std::vector<std::pair<std::string, const TreeEntry *>> inFinal;
 
     for (const auto &[path, entry] : after) {
         if (path == journal && entry.type == S_IFREG)
             continue;
         const auto old = before.find(path);
+        const auto names = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
         if (old != before.end() && old->second.inode == entry.inode && old->second.type == entry.type) {
             if (entry.type != S_IFDIR && !SameContents(old->second, entry))
                 faults << QStringLiteral("changed: %1").arg(ShownPath(path));
-            const auto w = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
-            if (w == workFiles.end()) {
+            if (names == workFiles.end()) {
                 if (entry.links != old->second.links && entry.type != S_IFDIR)
                     faults << QStringLiteral("link count changed: %1").arg(ShownPath(path));
                 continue;
             }
-            ++seen[w->second];
-            outcome.whereabouts[w->second] = relative(path);
-            if (!namesElsewhereKept(before.at(work + w->second), entry))
+            if (!namesElsewhereKept(old->second, entry))
                 faults << QStringLiteral("link count changed: %1").arg(ShownPath(path));
+            // A name of the work folder that stayed; a second name the file
+            // had elsewhere before the run is simply left alone.
+            if (workPaths.count(path))
+                place(path.substr(work.size()), path);
             continue;
         }
-        const auto moved = entry.type == S_IFDIR ? workFiles.end() : workFiles.find(entry.inode);
-        if (moved != workFiles.end()) {
-            const std::string &name = moved->second;
-            ++seen[name];
+        if (names != workFiles.end()) {
             const std::size_t slash = path.rfind('/');
             const std::string folder = path.substr(0, slash);
             const std::string newName = path.substr(slash + 1);
-            outcome.whereabouts[name] = relative(path);
-            if (!folders.count(folder))
-                faults << QStringLiteral("moved out of bounds: %1 to %2").arg(ShownPath(name), ShownPath(path));
-            else if (folder != work + "final" && newName != name)
-                faults << QStringLiteral("renamed outside final: %1 to %2").arg(ShownPath(name), ShownPath(path));
-            else if (folder == work + "final") {
-                const auto allowed = allowance.finalNames.find(name);
-                if (allowed == allowance.finalNames.end() || allowed->second != newName)
-                    faults << QStringLiteral("wrong name in final: %1 as %2").arg(ShownPath(name), ShownPath(path));
-            }
-            const TreeEntry &was = before.at(work + name);
+            const TreeEntry &was = before.at(work + *names->second.begin());
             if (!SameContents(was, entry))
-                faults << QStringLiteral("bytes changed on the way: %1").arg(ShownPath(name));
+                faults << QStringLiteral("bytes changed on the way: %1").arg(ShownPath(path));
             if (!namesElsewhereKept(was, entry))
                 faults
                     << QStringLiteral("extra name left behind: %1 has %2 links").arg(ShownPath(path)).arg(entry.links);
+            if (!folders.count(folder)) {
+                place(*names->second.begin(), path);
+                faults << QStringLiteral("moved out of bounds: %1 to %2")
+                              .arg(ShownPath(*names->second.begin()), ShownPath(path));
+            } else if (folder == work + "final") {
+                inFinal.emplace_back(path, &entry);
+            } else if (names->second.count(newName)) {
+                place(newName, path);
+            } else {
+                place(*names->second.begin(), path);
+                faults << QStringLiteral("renamed outside final: %1 to %2")
+                              .arg(ShownPath(*names->second.begin()), ShownPath(path));
+            }
             continue;
         }
         if (const auto late = allowance.lateArrivals.find(path); late != allowance.lateArrivals.end()) {
@@ -110,6 +122,20 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
         faults << (old == before.end() ? QStringLiteral("appeared: %1") : QStringLiteral("replaced: %1"))
                       .arg(ShownPath(path));
     }
+    for (const auto &[path, entry] : inFinal) {
+        const std::string newName = path.substr(path.rfind('/') + 1);
+        const std::set<std::string> &names = workFiles.at(entry->inode);
+        const auto allowed = std::find_if(names.begin(), names.end(), [&](const std::string &name) {
+            const auto final = allowance.finalNames.find(name);
+            return !seen[name] && final != allowance.finalNames.end() && final->second == newName;
+        });
+        if (allowed != names.end()) {
+            place(*allowed, path);
+        } else {
+            place(*names.begin(), path);
+            faults << QStringLiteral("wrong name in final: %1 as %2").arg(ShownPath(*names.begin()), ShownPath(path));
+        }
+    }
 
     for (const auto &[path, entry] : before) {
         const auto now = after.find(path);
@@ -118,12 +144,14 @@ RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &afte
         if (!workPaths.count(path) && (now == after.end() || now->second.inode != entry.inode))
             faults << QStringLiteral("gone or replaced: %1").arg(ShownPath(path));
     }
-    for (const auto &[inode, name] : workFiles) {
-        const int count = seen[name];
-        if (count == 0)
-            faults << QStringLiteral("lost: %1").arg(ShownPath(name));
-        else if (count > 1)
-            faults << QStringLiteral("present %1 times: %2").arg(count).arg(ShownPath(name));
+    for (const auto &[inode, names] : workFiles) {
+        for (const std::string &name : names) {
+            const int count = seen[name];
+            if (count == 0)
+                faults << QStringLiteral("lost: %1").arg(ShownPath(name));
+            else if (count > 1)
+                faults << QStringLiteral("present %1 times: %2").arg(count).arg(ShownPath(name));
+        }
     }
     for (const auto &[path, bytes] : allowance.lateArrivals) {
         if (!after.count(path))

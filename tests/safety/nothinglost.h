@@ -34,9 +34,10 @@ struct RunOutcome
     std::map<std::string, std::string> whereabouts;
 };
 
-// Compares the trees before and after a run: every file of the work folder
-// is present exactly once, byte-identical, in the work folder or directly
-// in "final", "doublon" or "TailleDifferente" (under its own name in the
-// last two), or under a second name it already had before the run; every
-// other entry is untouched; nothing else has appeared.
+// Compares the trees before and after a run: every name of the work folder
+// (a file with two names there is two files to account for) is present
+// exactly once, byte-identical, in the work folder or directly in "final",
+// "doublon" or "TailleDifferente" (under its own name in the last two); a
+// second name that a file had elsewhere before the run is left as it was and
+// counts for nothing; every other entry is untouched; nothing else has appeared.
 RunOutcome CheckNothingLost(const TreeSnapshot &before, const TreeSnapshot &after, const RunAllowance &allowance);

@@ -241,21 +241,32 @@ void TestFaultMatrix::run_data()
                     .faults = {.readOnlyFolders = {"final"}, .readOnlyErrno = ENOSPC},
                     .expected = {{"a.kar", "a.kar"}, {"b.kar", "TailleDifferente/b.kar"}}, .causes = {ENOSPC}};
 
-    // What a move cut short between its link and its unlink leaves: one
-    // file under two names. It ends with one, where it already is.
+    // A second name that the user gave a file (a hard link, as de-duplicating
+    // tools make) is never taken away: the file is a true copy of itself.
     for (int renameError : {0, int(EINVAL)}) {
         const QByteArray way = renameError ? "/link way" : "/rename";
-        QTest::newRow("second name/in final" + way)
+        QTest::newRow("user's second name/in final" + way)
             << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "final/A - T.kar"}}};
-        QTest::newRow("second name/in doublon" + way)
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "doublon/a.kar"}}};
+        QTest::newRow("user's second name/in doublon" + way)
             << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")},
                                   {"doublon/a.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "doublon/a.kar"}}};
-        QTest::newRow("second name/in TailleDifferente" + way)
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+        QTest::newRow("user's second name/in TailleDifferente" + way)
             << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(400)},
                                   {"TailleDifferente/a.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "a.kar"}},
+                        .causes = {EEXIST}};
+        QTest::newRow("user's second name/both in the folder worked on" + way)
+            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", "a.kar", Kind::HardLink}},
+                        .faults = {.renameErrno = renameError},
+                        .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}}};
+        QTest::newRow("user's second name/three in the folder worked on" + way)
+            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", "a.kar", Kind::HardLink},
+                                  {"c.kar", "a.kar", Kind::HardLink}},
+                        .faults = {.renameErrno = renameError},
+                        .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"},
+                                     {"c.kar", "doublon/c.kar"}}};
     }
     // Same bytes, another file: a duplicate, not a second name.
     QTest::newRow("second name/a copy is a duplicate")
@@ -450,23 +461,30 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink_data()
 {
     QTest::addColumn<int>("killAt");
     QTest::addColumn<std::string>("cutShort");
-    QTest::newRow("moving into final") << 1 << std::string("a.kar");
-    QTest::newRow("moving into doublon") << 2 << std::string("b.kar");
-    QTest::newRow("moving into TailleDifferente") << 3 << std::string("c.kar");
+    // The user gave a.kar a second name of its own, a2.kar.
+    QTest::addColumn<bool>("userLink");
+    QTest::newRow("moving into final") << 1 << std::string("a.kar") << false;
+    QTest::newRow("moving into doublon") << 2 << std::string("b.kar") << false;
+    QTest::newRow("moving into TailleDifferente") << 3 << std::string("c.kar") << false;
+    QTest::newRow("moving into final/a second name of its own") << 1 << std::string("a.kar") << true;
 }
 // clang-format on
 
 // On a file system without RENAME_NOREPLACE, a run killed between the link
 // and the unlink of a move leaves one file under two names. The next run
-// leaves it with one, where it was going, and files no duplicate of itself.
+// leaves it with one, where it was going, and files no duplicate of itself;
+// a name the user had given the file is no name of the run's making.
 void TestFaultMatrix::killedBetweenLinkAndUnlink()
 {
     QFETCH(int, killAt);
     QFETCH(std::string, cutShort);
+    QFETCH(bool, userLink);
     KarFixture::TempDir root;
     QVERIFY(root.isValid());
     RunFixture fixture(root.path());
     QVERIFY(fixture.place({{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}}));
+    if (userLink)
+        QVERIFY(fixture.place({{"a2.kar", "a.kar", Kind::HardLink}}));
     const std::string workDir = fixture.work() + "/";
     RunAllowance allowance;
     allowance.workDir = "work";
@@ -489,7 +507,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     const TreeSnapshot killed = TakeSnapshot(root.path());
-    QCOMPARE(killed.at("work/" + cutShort).links, nlink_t(2));
+    QCOMPARE(killed.at("work/" + cutShort).links, nlink_t(userLink ? 3 : 2));
 
     RenameReport report;
     {
@@ -499,8 +517,10 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
 
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    const std::map<std::string, std::string> expected{
+    std::map<std::string, std::string> expected{
         {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+    if (userLink)
+        expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
     QCOMPARE(report.Stayed, 0);

@@ -142,7 +142,9 @@ private slots:
 // clang-format off
 void TestUndo::roundTrip_data()
 {
-    QTest::addColumn<QByteArrayList>("existing"); // "path=bytes" placed before the run
+    // Placed before the run: "path=bytes", "folder/", or "path->work file" for
+    // a second name of a file of the work folder (a hard link).
+    QTest::addColumn<QByteArrayList>("existing");
     QTest::addColumn<QByteArrayList>("selected");
     QTest::addColumn<int>("renameErrno");
     QTest::addColumn<int>("doublons");
@@ -156,6 +158,13 @@ void TestUndo::roundTrip_data()
         << QByteArrayList{"final/", "doublon/", "TailleDifferente/"} << QByteArrayList{} << 0 << 1;
     QTest::newRow("selection/one row") << QByteArrayList{} << QByteArrayList{"nirvana.kar"} << 0 << 0;
     QTest::newRow("no-replace refused/link and unlink") << QByteArrayList{} << QByteArrayList{} << int(EINVAL) << 1;
+    for (int renameErrno : {0, int(EINVAL)}) {
+        const QByteArray way = renameErrno ? "/link way" : "/rename";
+        QTest::newRow("second name/in the folder worked on" + way)
+            << QByteArrayList{"a hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2;
+        QTest::newRow("second name/in final" + way)
+            << QByteArrayList{"final/Adele - Hello.kar->hello.kar"} << QByteArrayList{} << renameErrno << 2;
+    }
 }
 // clang-format on
 
@@ -169,6 +178,14 @@ void TestUndo::roundTrip()
     Collection collection(root);
     QVERIFY(collection.ok());
     for (const QByteArray &entry : existing) {
+        if (const qsizetype arrow = entry.indexOf("->"); arrow > 0) {
+            if (const qsizetype slash = entry.indexOf('/'); slash > 0 && slash < arrow)
+                ::mkdir((collection.workDir() + entry.left(slash).toStdString()).c_str(), 0755);
+            QCOMPARE(::link((collection.workDir() + entry.mid(arrow + 2).toStdString()).c_str(),
+                            (collection.workDir() + entry.left(arrow).toStdString()).c_str()),
+                     0);
+            continue;
+        }
         const QByteArray path = entry.left(entry.indexOf('=') < 0 ? entry.size() : entry.indexOf('='));
         ::mkdir((collection.workDir() + path.left(path.indexOf('/')).toStdString()).c_str(), 0755);
         if (!path.endsWith('/'))

@@ -292,6 +292,8 @@ private slots:
     void titleShortensALongFolder();
     void chooseDirectoryThenScan();
     void patternAndExchange();
+    void cleanupFromTheSelector();
+    void cleanupFromTheMenuAndTheToolTip();
     void renameAfterConfirmation();
     void renameProblemsAreSaid();
     void undoTheLastRename();
@@ -350,6 +352,8 @@ private:
     void writeSongs(const std::string &dir);
     // A collection with a clash of each kind; see its body.
     void writeClashes(const std::string &dir);
+    // Files as collections hold them, for "Nettoyer": see its body.
+    void writeMessySongs(const std::string &dir);
 
     std::unique_ptr<TempDir> m_dir;
     // The home folder and the settings of the tests, never the user's.
@@ -384,6 +388,20 @@ void TestWindows::writeSongs(const std::string &dir)
     QVERIFY(WriteFile(dir, "bravo.kar", Song("B", "Yves")));
     QVERIFY(WriteFile(dir, "Charlie Song.kar", Song("C", "Xavier")));
     QVERIFY(WriteFile(dir, "delta-x.kar", Song("D", "Walter")));
+}
+
+void TestWindows::writeMessySongs(const std::string &dir)
+{
+    // A credit before the song, the title in capitals, lyrics after them.
+    QByteArray words = TextEvent("@KMIDI KARAOKE FILE") + TextEvent("@TKaraoked by J. Doe")
+        + TextEvent("@TMIDNIGHT TRAIN") + TextEvent("@TThe Lanterns");
+    for (const char *syllable : {"\\Nev", "er ", "on ", "time"})
+        words.append(MetaEvent(0x01, syllable, 40));
+    QVERIFY(WriteFile(dir, "01.kar", MidiFile({words})));
+    // A title and no performer.
+    QVERIFY(WriteFile(dir, "02.kar", KarFile({"@TPaper Boats"})));
+    // The file's name and its tags name two songs: the name stays.
+    QVERIFY(WriteFile(dir, "Ana Ruiz - Other.kar", Song("Midnight Train", "The Lanterns")));
 }
 
 void TestWindows::writeClashes(const std::string &dir)
@@ -450,10 +468,11 @@ void TestWindows::startup()
     QCOMPARE(program.control<QToolButton>("SpeedButton1")->focusPolicy(), Qt::NoFocus);
     QVERIFY(!program.control<QToolButton>("SpeedButton1")->icon().isNull());
     auto *mode = program.control<QComboBox>("cbChoix");
-    QCOMPARE(mode->count(), 3);
+    QCOMPARE(mode->count(), 4);
     QCOMPARE(mode->itemText(0), QStringLiteral("Commence par"));
     QCOMPARE(mode->itemText(1), QStringLiteral("Exact"));
     QCOMPARE(mode->itemText(2), QStringLiteral("Efface"));
+    QCOMPARE(mode->itemText(3), QStringLiteral("Nettoyer"));
     QVERIFY(mode->isEditable());
     QCOMPARE(mode->currentIndex(), -1);
     QCOMPARE(mode->toolTip(), QStringLiteral("Précise "));
@@ -816,6 +835,92 @@ void TestWindows::patternAndExchange()
     QCOMPARE(program.control<QLineEdit>("lblFini")->text(), QStringLiteral("Zoe - A"));
     QCOMPARE(program.list()->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
+}
+
+void TestWindows::cleanupFromTheSelector()
+{
+    writeMessySongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    const QStringList asRead{"MIDNIGHT TRAIN - Karaoked by J. Doe", "Non d\u00e9fnini - Paper Boats",
+                             "The Lanterns - Midnight Train"};
+    QCOMPARE(program.finalNames(), asRead);
+
+    // The motifs play no part in "Nettoyer", and say so.
+    program.type("lblDebut", "Paper");
+    program.chooseMode("Nettoyer");
+    for (const char *motif : {"lblDebut", "lblFini"}) {
+        QVERIFY(!program.control<QLineEdit>(motif)->isEnabled());
+        QVERIFY(program.control<QLineEdit>(motif)->toolTip().contains("inutile avec « Nettoyer »"));
+    }
+
+    // The selected row only.
+    program.clickRow(1);
+    program.click("btnRemplace");
+    QCOMPARE(program.finalNames(), QStringList({asRead[0], "Paper Boats", asRead[2]}));
+    QVERIFY(program.control<QLabel>("lblBilan")->text().startsWith("« Nettoyer » : 1 sur 1 noms changés"));
+
+    // No selection: every row; the one whose tags and name disagree stays.
+    program.list()->clearSelection();
+    program.click("btnRemplace");
+    const QStringList cleaned{"The Lanterns - Midnight Train", "Paper Boats", "The Lanterns - Midnight Train"};
+    QCOMPARE(program.finalNames(), cleaned);
+    QVERIFY(program.control<QLabel>("lblBilan")->text().startsWith("« Nettoyer » : 1 sur 3 noms changés"));
+    QCOMPARE(program.control<QProgressBar>("Progression")->value(), 0);
+    // The Destination column follows: two rows now share a name.
+    QTRY_VERIFY(!program.frmMain.isForecasting());
+    QCOMPARE(program.destinations(), QStringList({"final", "final", "TailleDifferente"}));
+
+    // Another mode takes the motifs again.
+    program.chooseMode("Exact");
+    QVERIFY(program.control<QLineEdit>("lblDebut")->isEnabled());
+    QCOMPARE(program.control<QLineEdit>("lblDebut")->toolTip(), QStringLiteral("Motif 1 - Remplacer quoi?"));
+}
+
+void TestWindows::cleanupFromTheMenuAndTheToolTip()
+{
+    writeMessySongs(m_dir->path());
+    Program program;
+    program.chooser->Path = m_dir->path();
+    program.click("btChoix");
+    QTableView *list = program.list();
+    program.clickRow(0);
+
+    const QPoint at = list->visualRect(list->model()->index(0, 1)).center();
+    bool offered = false;
+    OnPopup([&](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Nettoyer les noms proposés")) {
+                offered = true;
+                menu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    QVERIFY(offered);
+    QTRY_COMPARE(program.finalNames().first(), QStringLiteral("The Lanterns - Midnight Train"));
+    QCOMPARE(program.finalNames().at(1), QStringLiteral("Non d\u00e9fnini - Paper Boats"));
+
+    // The row under the mouse: its name before, what its file says and how
+    // the clean-up read each text, its lyrics.
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    for (const char *line : {"Avant « Nettoyer » : « MIDNIGHT TRAIN - Karaoked by J. Doe »",
+                             "@T « Karaoked by J. Doe » : <i>crédit, écarté</i>",
+                             "@T « MIDNIGHT TRAIN » : <i>titre</i>", "@T « The Lanterns » : <i>interprète</i>",
+                             "info « MIDI KARAOKE FILE » : <i>logiciel, écarté</i>", "Paroles : « Never on time… »"})
+        QVERIFY2(tip.contains(QString::fromUtf8(line)), qPrintable(tip));
+    // A row the clean-up leaves: it says why.
+    const QPoint last = list->visualRect(list->model()->index(2, 0)).center();
+    QHelpEvent lastHelp(QEvent::ToolTip, last, list->viewport()->mapToGlobal(last));
+    QApplication::sendEvent(list->viewport(), &lastHelp);
+    QTRY_VERIFY(QToolTip::text().contains("le fichier n'en dit pas assez"));
+    QToolTip::hideText();
 }
 
 void TestWindows::renameAfterConfirmation()

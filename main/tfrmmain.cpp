@@ -926,10 +926,10 @@ void TfrmMain::cleanFinalNames()
         });
         m_songToolTip->rememberNamesBefore(m_model.rows(), before);
         refreshForecast(true);
-        ui->lblBilan->setText(tr("« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom "
-                                 "d'avant et ce que dit son fichier.")
-                                  .arg(cleaned)
-                                  .arg(targetCount));
+        say(tr("« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom "
+               "d'avant et ce que dit son fichier.")
+                .arg(cleaned)
+                .arg(targetCount));
     });
 }
 

@@ -83,7 +83,7 @@ for verb in "${verbs[@]}"; do
         wrong=$(comm -12 <(sort -u <<<"$offered") <(lines "${refused[@]}" ""))
         [[ -z $wrong ]] || fail "$shell propose après « $verb » ce qu'il refuse : ${wrong//$'\n'/ }"
         unknown=$(comm -23 <(sort -u <<<"$offered") <(lines "${options[@]}"))
-        [[ -z $unknown ]] || echo "note : $shell propose après « $verb » ce que --help ne liste pas : ${unknown//$'\n'/ }"
+        [[ -z $unknown ]] || fail "$shell propose après « $verb » ce que --help ne liste pas : ${unknown//$'\n'/ }"
     done
 
     # The values --help lists for an option, in each spelling; nothing for

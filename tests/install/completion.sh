@@ -57,8 +57,7 @@ expect "options seules (zsh)" "$(zsh_offers -)" "$(lines "${alone[@]}")"
 
 # After each command: every option the program accepts there (asked of the
 # program on a folder that does not exist), and none of --help's that it
-# refuses there. An option still unknown to --help may be offered: the
-# completion can know one a little before the program does.
+# refuses there, nor any option --help does not list.
 for verb in "${verbs[@]}"; do
     accepted=() refused=()
     for option in "${options[@]}"; do

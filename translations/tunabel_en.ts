@@ -126,6 +126,30 @@
         <source>Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s&apos;arrête là : aucun autre fichier n&apos;est déplacé.</source>
         <translation>The renaming journal (%1) cannot be written: %2. The renaming stops here: no other file is moved.</translation>
     </message>
+    <message>
+        <source>est un lien symbolique</source>
+        <translation>is a symbolic link</translation>
+    </message>
+    <message>
+        <source>a un autre nom (un lien physique) par lequel un autre a pu l&apos;écrire</source>
+        <translation>has another name (a hard link) through which someone else may have written it</translation>
+    </message>
+    <message>
+        <source>appartient à un autre utilisateur</source>
+        <translation>belongs to another user</translation>
+    </message>
+    <message>
+        <source>peut être modifié par d&apos;autres utilisateurs</source>
+        <translation>can be changed by other users</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est annulé : le journal des renommages (%1) %2, il n&apos;est donc pas cru ; s&apos;il est bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600) et recommencez.</source>
+        <translation>Nothing was undone: the renaming journal (%1) %2, so it is not believed; if it really is yours, make it yours alone (one name, chmod 600) and try again.</translation>
+    </message>
+    <message>
+        <source>Le renommage ne commence pas : le journal des renommages (%1) %2 ; s&apos;il est bien le vôtre, rendez-le à vous seul (un seul nom, chmod 600), sinon déplacez-le hors du répertoire.</source>
+        <translation>The renaming does not start: the renaming journal (%1) %2; if it really is yours, make it yours alone (one name, chmod 600), otherwise move it out of the folder.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAPropos</name>
@@ -361,6 +385,14 @@ Becomes AC/DC - School Days</translation>
         <source>Confirmez l&apos;annulation du renommage</source>
         <translation>Confirm undoing the renaming</translation>
     </message>
+    <message>
+        <source>… et %1 autre(s) : voir le détail.</source>
+        <translation>… and %1 more: see the details.</translation>
+    </message>
+    <message>
+        <source>Annulation incomplète</source>
+        <translation>Undo incomplete</translation>
+    </message>
 </context>
 <context>
     <name>TfrmModif</name>
@@ -449,6 +481,18 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.</source>
         <translation>Undo: %1 file(s) given their old name back, %2 left where the renaming put them.</translation>
+    </message>
+    <message>
+        <source>Le journal des renommages est long ou endommagé : il sera lu en entier à l&apos;annulation.</source>
+        <translation>The renaming journal is long or damaged: it will be read whole when undoing.</translation>
+    </message>
+    <message>
+        <source>Annulation interrompue : %1 fichier(s) non traité(s), repris par la prochaine annulation.</source>
+        <translation>Undo interrupted: %1 file(s) not processed, taken up by the next undo.</translation>
+    </message>
+    <message>
+        <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
+        <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
     </message>
 </context>
 <context>
@@ -579,10 +623,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Annulation</source>
         <translation>Undoing</translation>
-    </message>
-    <message>
-        <source>resté : %1/%2 (ancien nom « %3 ») : %4</source>
-        <translation>stayed: %1/%2 (old name &quot;%3&quot;): %4</translation>
     </message>
     <message>
         <source>ignore les fichiers dont le nom contient « - »</source>

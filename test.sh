@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole
 # test suite through ctest, then again under sanitizers, then fuzzes the tag
-# scan for a minute.
+# scan and the journal's reader for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,5 +16,6 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake --workflow --preset dev
 # The same suite again under address and undefined-behaviour sanitizers.
 cmake --workflow --preset asan
-# The tag scan under libFuzzer for a minute; any finding fails.
+# The tag scan and the journal's reader under libFuzzer, a minute each; any
+# finding fails.
 ./fuzz/run.sh 60

@@ -467,9 +467,7 @@ void RunJournal::writeAhead(std::stop_token stop)
     const std::size_t count = m_planned.size();
     for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
         FileIdentity identity;
-        if (m_planned[i].Known)
-            identity = *m_planned[i].Known;
-        if (m_planned[i].Known || ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
+        if (ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
             AppendMove(pending, m_runId, m_planned[i].From, FinalFolder, m_planned[i].Name, identity);
             m_written[i] = 1;
         }

@@ -95,9 +95,6 @@ public:
     {
         std::string From;
         std::string Name;
-        // The file as the scan found it, when known: then its record needs
-        // no lookup.
-        std::optional<FileIdentity> Known;
     };
 
     // Opens (or makes) the journal of workDir and writes the run's first
@@ -116,8 +113,9 @@ public:
     bool recordFolder(const char *folder);
     // The moves into "final" of the whole run, in the order they will be
     // made. Their files' identities are read and their records written on
-    // another thread, in a few large writes, while the moves go on: reading
-    // an identity costs a third of a move, and a move waits only for its own
+    // another thread, a batch at a time, while the moves of the batch before
+    // go on: each record holds the file as it is just before its move (not
+    // as a scan minutes earlier saw it), and a move waits only for its own
     // record.
     void announce(std::vector<Planned> moves);
     // Makes sure that the record of this move is on disk, announced or

@@ -353,11 +353,8 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     std::vector<RunJournal::Planned> planned;
     ForEachTargetRow(int(rows.size()), selectedRows, nullptr, [&](int row) {
         const FileRow &fileRow = rows[std::size_t(row)];
-        std::optional<FileIdentity> known;
-        if (fileRow.Ino != 0)
-            known = FileIdentity{fileRow.Dev, fileRow.Ino, off_t(fileRow.Size), fileRow.MtimeNs};
         if (std::string target = FinalFileName(fileRow.FinalName); !target.empty())
-            planned.push_back({fileRow.RawName, std::move(target), known});
+            planned.push_back({fileRow.RawName, std::move(target)});
     });
     journal.announce(std::move(planned));
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {

@@ -142,6 +142,7 @@ private slots:
     void journalThatFillsUp();
     void undoKilledBetweenClaimAndRename();
     void unfinishedUndoFinishedLater();
+    void changedBetweenScanAndRun();
     void hugeOrDamagedJournal_data();
     void hugeOrDamagedJournal();
     void strangersJournal_data();
@@ -620,6 +621,28 @@ void TestUndo::unfinishedUndoFinishedLater()
     differences = Differences(before, collection.snapshot(), {"work/queen.KAR"});
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
     QVERIFY(!HasRunToUndo(collection.workDir()));
+}
+
+void TestUndo::changedBetweenScanAndRun()
+{
+    // The user edits a song while the window shows the list; the run then
+    // moves the file as it is, and undo knows it as it was moved.
+    TempDir root;
+    Collection collection(root);
+    QVERIFY(collection.ok());
+    const std::vector<FileRow> rows = ScanDirectory(collection.workDir(), false);
+    const int song = ::open((collection.workDir() + "nirvana.kar").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(song >= 0);
+    QCOMPARE(::write(song, "/one more verse", 15), ssize_t(15));
+    ::close(song);
+    const TreeSnapshot before = collection.snapshot();
+    QCOMPARE(Moved(RenameFiles(collection.workDir(), rows, {})), 7);
+
+    const UndoReport undone = UndoLastRun(collection.workDir());
+    QVERIFY(undone.Stayed.empty());
+    QCOMPARE(undone.back(), 7);
+    const QString differences = Differences(before, collection.snapshot());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 // clang-format off

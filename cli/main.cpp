@@ -22,6 +22,7 @@
 #include "translations/programtranslation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <signal.h>
 #include <unistd.h>
@@ -273,6 +274,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tunabel-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(TunabelVersion));
     InstallTranslations();
+    // Counts stay plain digits on the terminal, whatever the language of the
+    // messages: scripts read them.
+    QLocale::setDefault(QLocale::c());
 
     // The arguments stay bytes: the folder's name reaches the system as typed.
     QList<QByteArray> arguments;

@@ -111,5 +111,5 @@ int SwapArtistTitle(std::vector<FileRow> &rows, const std::vector<int> &selected
 
 QString EditSummaryText(const QString &edit, int changed)
 {
-    return QCoreApplication::translate("Editing", "%1 : %2 nom(s) final(aux) changé(s).").arg(edit).arg(changed);
+    return QCoreApplication::translate("Editing", "%1 : %2 nom(s) final(aux) changé(s).").arg(edit, CountText(changed));
 }

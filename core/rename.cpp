@@ -414,26 +414,23 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
     QString text = QCoreApplication::translate("RenameReport",
                                                "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
                                                "%4 resté(s) dans le répertoire.")
-                       .arg(report.Final)
-                       .arg(report.Doublon)
-                       .arg(report.TailleDifferente)
-                       .arg(stayed);
+                       .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                            CountText(stayed));
     if (report.Vanished > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.")
-                  .arg(report.Vanished);
+                  .arg(CountText(report.Vanished));
     if (report.Unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "Renommage interrompu : %1 fichier(s) non traité(s).")
-                  .arg(report.Unreached);
+                  .arg(CountText(report.Unreached));
     return text;
 }
 
 QString StayCauseText(const StayCause &cause)
 {
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
-        .arg(cause.Files)
-        .arg(ErrorText(cause.Error));
+        .arg(CountText(cause.Files), ErrorText(cause.Error));
 }
 
 QStringList RefusedNameLines(const RenameReport &report)
@@ -442,8 +439,7 @@ QStringList RefusedNameLines(const RenameReport &report)
     for (int why = 0; why < NameRefusalCount; ++why) {
         if (const int files = report.Refused[std::size_t(why)]; files > 0)
             lines << QCoreApplication::translate("RenameReport", "%1 fichier(s) dans TailleDifferente, %2")
-                         .arg(files)
-                         .arg(NameRefusalText(NameRefusal(why)));
+                         .arg(CountText(files), NameRefusalText(NameRefusal(why)));
     }
     return lines;
 }

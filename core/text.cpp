@@ -3,6 +3,7 @@
 
 #include "core/text.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -65,6 +66,11 @@ bool IsShownEscaped(char16_t c)
 }
 
 } // namespace
+
+QString CountText(qint64 count)
+{
+    return QLocale().toString(count);
+}
 
 QString ShownText(QStringView text)
 {

@@ -25,6 +25,10 @@ QString ShownText(QStringView text);
 // An entry name as shown to the user: DisplayName, then ShownText.
 QString ShownName(std::string_view rawName);
 
+// A count as the language of the texts writes it ("1 234" in French,
+// "1,234" in English): QLocale's default, which the programs set.
+QString CountText(qint64 count);
+
 // Removes leading and trailing characters of code 32 and below.
 QStringView TrimmedBlanks(QStringView text);
 QString TrimBlanks(const QString &text);

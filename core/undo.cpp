@@ -248,20 +248,22 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
     text += QLatin1String("\n");
     text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(ShownText(workDir));
     text += QLatin1String("\n\n");
-    text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :").arg(preview.back());
+    text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :")
+                .arg(CountText(preview.back()));
     text += QLatin1String("\n\t");
-    text += QCoreApplication::translate("Undo", "%1 depuis final").arg(preview.FromFinal);
+    text += QCoreApplication::translate("Undo", "%1 depuis final").arg(CountText(preview.FromFinal));
     text += QLatin1String("\n\t");
-    text += QCoreApplication::translate("Undo", "%1 depuis doublon").arg(preview.FromDoublon);
+    text += QCoreApplication::translate("Undo", "%1 depuis doublon").arg(CountText(preview.FromDoublon));
     text += QLatin1String("\n\t");
-    text += QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(preview.FromTailleDifferente);
+    text +=
+        QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(CountText(preview.FromTailleDifferente));
     if (!preview.Stayed.empty()) {
         text += QLatin1String("\n\n");
         text +=
             QCoreApplication::translate("Undo",
                                         "%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
                                         "ou leur ancien nom est pris.")
-                .arg(preview.Stayed.size());
+                .arg(CountText(qint64(preview.Stayed.size())));
     }
     return text;
 }
@@ -278,14 +280,13 @@ QString UndoSummaryText(const UndoReport &report)
     QString text =
         QCoreApplication::translate(
             "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
-            .arg(report.back())
-            .arg(report.Stayed.size());
+            .arg(CountText(report.back()))
+            .arg(CountText(qint64(report.Stayed.size())));
     if (report.Unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("Undo",
                                           "Annulation interrompue : %1 fichier(s) non traité(s), repris par "
                                           "la prochaine annulation.")
-                  .arg(report.Unreached);
+                  .arg(CountText(report.Unreached));
     return text;
 }
-

@@ -928,8 +928,7 @@ void TfrmMain::cleanFinalNames()
         refreshForecast(true);
         say(tr("« Nettoyer » : %1 sur %2 noms changés ; survolez une ligne pour voir son nom "
                "d'avant et ce que dit son fichier.")
-                .arg(cleaned)
-                .arg(targetCount));
+                .arg(CountText(cleaned), CountText(targetCount)));
     });
 }
 
@@ -994,10 +993,8 @@ void TfrmMain::btnRenomageClick()
         }
         say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
                "%4 resté(s). Ctrl+Z annule ce renommage.")
-                .arg(report.Final)
-                .arg(report.Doublon)
-                .arg(report.TailleDifferente)
-                .arg(stayed));
+                .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                     CountText(stayed)));
         // The list is what the run changed: the keyboard goes back to it.
         ui->lvListe->setFocus(Qt::OtherFocusReason);
         // The run stopped where its journal could not be written.
@@ -1069,7 +1066,7 @@ void TfrmMain::showUndoProblems(const UndoReport &report)
         all << UndoStayText(stay);
     lines << all.mid(0, qsizetype(Shown));
     if (report.Stayed.size() > Shown)
-        lines << tr("… et %1 autre(s) : voir le détail.").arg(report.Stayed.size() - Shown);
+        lines << tr("… et %1 autre(s) : voir le détail.").arg(CountText(qint64(report.Stayed.size() - Shown)));
     QMessageBox box(QMessageBox::Warning, tr("Annulation incomplète"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);

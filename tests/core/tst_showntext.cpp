@@ -11,6 +11,7 @@
 #include "core/undo.h"
 #include "tests/common/karfixture.h"
 
+#include <QLocale>
 #include <QTest>
 
 class TestShownText : public QObject
@@ -22,6 +23,8 @@ private slots:
     void shownText();
     void questionsShowForeignTextEscaped_data();
     void questionsShowForeignTextEscaped();
+    void countsFollowTheLanguage_data();
+    void countsFollowTheLanguage();
 };
 
 void TestShownText::shownText_data()
@@ -91,6 +94,31 @@ void TestShownText::questionsShowForeignTextEscaped()
     QVERIFY2(text.contains(QStringLiteral("/media/clé\\x0A\\x1B]0;titre\\x07")), qPrintable(text));
     QVERIFY(!text.contains(QChar(0x1b)) && !text.contains(QChar(0x07)));
     QCOMPARE(text.count(u'\n'), lines);
+}
+
+void TestShownText::countsFollowTheLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("thousands"); // 1234 as the language writes it
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << QStringLiteral("1\u202f234");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QStringLiteral("1,234");
+    QTest::newRow("C (the command line)") << QLocale::c() << QStringLiteral("1234");
+}
+
+// The counts of a run's summary are written as the language of the texts
+// writes numbers; the command line keeps plain digits.
+void TestShownText::countsFollowTheLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, thousands);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    RenameReport report;
+    report.Final = 1234;
+    report.Doublon = 5;
+    const QString summary = RenameSummaryText(report, 0);
+    QLocale::setDefault(before);
+    QVERIFY2(summary.startsWith(thousands + QStringLiteral(" fichier(s) dans final, 5 dans doublon")), qPrintable(summary));
 }
 
 QTEST_GUILESS_MAIN(TestShownText)

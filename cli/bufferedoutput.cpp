@@ -3,6 +3,8 @@
 
 #include "cli/bufferedoutput.h"
 
+#include "core/fullio.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,14 +46,6 @@ bool BufferedOutput::flush()
 
 void BufferedOutput::drain(const char *data, std::size_t size)
 {
-    while (size > 0 && m_error == 0) {
-        const ssize_t written = ::write(m_fd, data, size);
-        if (written < 0) {
-            if (errno != EINTR)
-                m_error = errno;
-            continue;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
+    if (m_error == 0)
+        m_error = WriteFull(m_fd, data, size);
 }

@@ -3,6 +3,8 @@
 
 #include "cli/terminalprogress.h"
 
+#include "core/fullio.h"
+
 #include <unistd.h>
 
 namespace {
@@ -72,11 +74,6 @@ void TerminalProgress::draw()
 
 void TerminalProgress::write(const QByteArray &bytes)
 {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n <= 0)
-            return;
-        written += n;
-    }
+    // A progress line that cannot be drawn is no reason to stop.
+    WriteFull(m_fd, bytes.constData(), std::size_t(bytes.size()));
 }

@@ -6,6 +6,7 @@
 #include "core/errortext.h"
 #include "core/folders.h"
 #include "core/fsops.h"
+#include "core/fullio.h"
 #include "core/scan.h"
 
 #include <QByteArrayView>
@@ -123,17 +124,7 @@ std::string NewRunId()
 // Writes all of bytes at the end of the file; 0 or the errno.
 int WriteAll(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return errno;
-        if (done == 0)
-            return EIO;
-        bytes.remove_prefix(std::size_t(done));
-    }
-    return 0;
+    return WriteFull(fd, bytes.data(), bytes.size());
 }
 
 // File systems that show every file with the owner and mode the mount
@@ -610,16 +601,8 @@ constexpr off_t ReadPiece = 64 * 1024;
 // Reads up to size bytes at offset at; how many were read.
 std::size_t ReadAt(int fd, char *into, std::size_t size, off_t at)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, into + done, size - done, at + off_t(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += std::size_t(got);
-    }
-    return done;
+    const ssize_t got = ReadFull(fd, into, size, at);
+    return got < 0 ? 0 : std::size_t(got);
 }
 
 // The whole lines of a journal, newest first. It holds one window of the file

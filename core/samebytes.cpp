@@ -3,6 +3,7 @@
 
 #include "core/samebytes.h"
 
+#include "core/fullio.h"
 #include "core/uniquefd.h"
 
 #include <fcntl.h>
@@ -21,23 +22,6 @@ UniqueFd OpenRegular(int dirFd, const char *name, struct stat &st)
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     return fd;
-}
-
-// Fills buffer from fd unless the file ends or fails first; the count read.
-ssize_t ReadFull(int fd, char *buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return ssize_t(done);
 }
 
 } // namespace

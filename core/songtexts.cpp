@@ -3,6 +3,7 @@
 
 #include "core/songtexts.h"
 
+#include "core/fullio.h"
 #include "core/titletags.h"
 #include "core/uniquefd.h"
 
@@ -175,9 +176,6 @@ SongTexts ReadSongTexts(int dirFd, const char *name)
     // One buffer per thread: the clean-up of a hundred thousand rows reads
     // them one after the other.
     thread_local std::unique_ptr<unsigned char[]> buffer(new unsigned char[SongTextsReadSize]);
-    ssize_t got;
-    do {
-        got = ::read(fd.get(), buffer.get(), SongTextsReadSize);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadOnce(fd.get(), buffer.get(), SongTextsReadSize);
     return got > 0 ? ScanSongTexts(buffer.get(), std::size_t(got)) : SongTexts{};
 }

@@ -3,6 +3,7 @@
 
 #include "core/titletags.h"
 
+#include "core/fullio.h"
 #include "core/text.h"
 #include "core/uniquefd.h"
 
@@ -103,10 +104,7 @@ std::vector<QByteArray> ScanAllTitleTexts(const unsigned char *head, std::size_t
 TitleTags ReadHeadTags(int fd)
 {
     std::array<unsigned char, HeadBufferSize> head;
-    ssize_t got;
-    do {
-        got = ::read(fd, head.data(), head.size());
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadOnce(fd, head.data(), head.size());
     return got > 0 ? ScanTitleTags(head.data(), std::size_t(got)) : TitleTags{};
 }
 

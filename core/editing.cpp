@@ -22,8 +22,8 @@ QString ApplyPatternToText(const QString &finalName, PatternMode mode, const Mot
     QString s = finalName;
     switch (mode) {
     case PatternMode::CommencePar:
-        // The text starts with p1, so its first case-blind occurrence is the
-        // leading one.
+        // The text starts with p1 (in the same case), so its first
+        // occurrence is the leading one.
         if (StartsWithText(s, p1))
             s.replace(0, p1.size(), motif2);
         break;

@@ -6,6 +6,8 @@
 #include "core/reading/batchreader.h"
 #include "core/reading/threads.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -61,22 +63,6 @@ private:
     std::vector<char> m_done;
 };
 
-// Runs its action when it goes out of scope, by return or by exception.
-template<typename Action>
-class ScopeExit
-{
-public:
-    explicit ScopeExit(Action action)
-        : m_action(std::move(action))
-    { }
-    ~ScopeExit() { m_action(); }
-    ScopeExit(const ScopeExit &) = delete;
-    ScopeExit &operator=(const ScopeExit &) = delete;
-
-private:
-    Action m_action;
-};
-
 } // namespace
 
 void ReadInParallel(std::size_t count, int threads, bool batched,
@@ -97,7 +83,7 @@ void ReadInParallel(std::size_t count, int threads, bool batched,
     auto read = [&](std::size_t chunk, BatchReader *reader) {
         // Done even when the read throws, or the reporting thread would wait
         // for it forever; RunOnThreads throws the exception again.
-        const ScopeExit markDone([&] { board.markDone(chunk); });
+        const auto markDone = qScopeGuard([&] { board.markDone(chunk); });
         readChunk(chunk * EntriesPerChunk, chunkEnd(chunk), reader);
     };
 

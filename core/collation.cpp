@@ -25,8 +25,10 @@ const UChar *Utf16(const QString &text)
 // ignore punctuation.
 UCollator *OpenRowCollator()
 {
-    QLocale locale;
-    // A "C" or POSIX locale names no language; the interface is French.
+    // The user's own locale, as the system gives it (LC_ALL, LANG…),
+    // whatever language the texts speak. A "C" or POSIX locale names no
+    // language; the interface is French.
+    QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::French, QLocale::France);
     UErrorCode status = U_ZERO_ERROR;

@@ -109,6 +109,8 @@ int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *n
         return renameError;
     if (witness)
         witness->noReplaceRefused();
+    if (witness && witness->knowsLinksRefused())
+        return MoveOverClaim(ops, oldDirFd, oldName, newDirFd, newName, witness);
 
     if (witness) {
         struct stat file = {};
@@ -123,6 +125,8 @@ int MoveNoReplace(int oldDirFd, const char *oldName, int newDirFd, const char *n
         // Only a file system without links gets the claim way.
         if (linkError != EPERM && linkError != ENOTSUP && linkError != EMLINK)
             return linkError;
+        if (witness && linkError != EMLINK)
+            witness->linksRefused();
         return MoveOverClaim(ops, oldDirFd, oldName, newDirFd, newName, witness);
     }
     if (ops.unlinkat(oldDirFd, oldName, 0) == 0)

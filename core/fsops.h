@@ -40,6 +40,12 @@ public:
     // The file system refused RENAME_NOREPLACE: told before anything else of
     // the move is tried.
     virtual void noReplaceRefused() { }
+    // A link was refused as a file system without links refuses every one
+    // (EPERM, ENOTSUP; not EMLINK, which is the file's own limit).
+    virtual void linksRefused() { }
+    // Whether such a refusal was told already: the move then goes straight
+    // to the claim, without trying a link.
+    virtual bool knowsLinksRefused() const { return false; }
 };
 
 // Moves oldName to newName without ever replacing a file there: renameat2

@@ -801,21 +801,34 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
     return found;
 }
 
+namespace {
+
+// The journal of workDir opened for reading when it is there and believed;
+// otherwise no descriptor, and *why says why it is not believed (empty when
+// there is none, or no regular file, to read).
+UniqueFd OpenJournalToRead(const std::string &workDir, struct stat &st, QString &why)
+{
+    const UniqueFd work = OpenWorkDir(workDir);
+    if (!work)
+        return {};
+    UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int error = fd ? 0 : errno;
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return {};
+    why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get()));
+    return why.isEmpty() ? std::move(fd) : UniqueFd();
+}
+
+} // namespace
+
 RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
 {
     RunToUndo found;
-    const UniqueFd work = OpenWorkDir(workDir);
-    if (!work)
-        return found;
-    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    const int error = fd ? 0 : errno;
     struct stat st = {};
-    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
-        return found;
-    if (const QString why = Distrust(error, fd ? &st : nullptr, fd && ModesFixedByMount(fd.get())); !why.isEmpty()) {
+    QString why;
+    const UniqueFd fd = OpenJournalToRead(workDir, st, why);
+    if (!why.isEmpty())
         found.Refused = UndoRefused(why);
-        return found;
-    }
     if (!fd)
         return found;
     return ReadRunToUndo(fd.get(), movesToo, budget);
@@ -862,13 +875,10 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
 std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::string &exceptRun)
 {
     std::vector<JournalClaim> claims;
-    const UniqueFd work = OpenWorkDir(workDir);
-    if (!work)
-        return claims;
-    const UniqueFd fd(::openat(work.get(), JournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat st = {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
-        || !Distrust(0, &st, ModesFixedByMount(fd.get())).isEmpty())
+    QString distrusted;
+    const UniqueFd fd = OpenJournalToRead(workDir, st, distrusted);
+    if (!fd)
         return claims;
     // Claims are few (a run makes them only where there are no links, or to
     // mend a killed link): every line is looked at, one window held.

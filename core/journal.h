@@ -135,6 +135,11 @@ public:
     // Removes what moves of earlier runs killed between their claim and
     // their rename left (see RemoveLeftClaims), once per run.
     void removeLeftClaims();
+    // Links were refused as a file system without them refuses every one:
+    // the run's later moves go straight to the claim way, without a "link"
+    // record each.
+    void noteLinksRefused() { m_linksRefused = true; }
+    bool linksRefused() const { return m_linksRefused; }
     // The claims that earlier runs of this folder wrote down, read from the
     // journal when first asked for.
     const std::vector<JournalClaim> &earlierClaims();
@@ -152,6 +157,7 @@ private:
     std::string m_runId;
     std::optional<std::vector<JournalClaim>> m_earlierClaims;
     bool m_claimsRemoved = false;
+    bool m_linksRefused = false;
     QString m_failed;
 
     // Shared with the thread that writes ahead: it fills m_written[i] and

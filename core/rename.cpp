@@ -47,6 +47,8 @@ public:
     // Where the claim way may be needed, an earlier run killed on it may
     // have left empty claims: they go before any of them could be in the way.
     void noReplaceRefused() override { m_journal.removeLeftClaims(); }
+    void linksRefused() override { m_journal.noteLinksRefused(); }
+    bool knowsLinksRefused() const override { return m_journal.linksRefused(); }
 
 private:
     RunJournal &m_journal;

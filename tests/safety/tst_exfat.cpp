@@ -14,6 +14,7 @@
 #include "tests/common/treesnapshot.h"
 #include "tests/safety/faultinjection.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -180,6 +181,11 @@ void TestExfat::runsKillAndUndo()
     QCOMPARE(one.Doublon, 1);
     QCOMPARE(one.TailleDifferente, 1);
     QCOMPARE(one.Stayed, 0);
+    // Once the stick refused a link, the run's other moves claim their names
+    // straight away: one "link" record in all, not one a file.
+    QFile journalFile(QString::fromStdString(work + JournalName));
+    QVERIFY(journalFile.open(QIODevice::ReadOnly));
+    QCOMPARE(journalFile.readAll().count("\"by\":\"link\""), 1);
 
     // A second run over a filled "final".
     QVERIFY(put({{"hello again.kar", Hello()},

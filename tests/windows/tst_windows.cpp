@@ -12,7 +12,7 @@
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
 #include "tests/common/karfixture.h"
-#include "tests/common/programwindows.h"
+#include "tests/common/windowdriver.h"
 #include "translations/programtranslation.h"
 
 #include <QAbstractProxyModel>
@@ -79,77 +79,6 @@ public slots:
     void open(const QUrl &url) { Opened.append(url); }
 };
 
-// The four windows, created as the entry creates them, and ways into them.
-struct Program : ProgramWindows
-{
-
-    template<typename T>
-    T *control(const char *name) const
-    {
-        T *found = frmMain.findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("control %s not found", name);
-        return found;
-    }
-    QTableView *list() const { return control<QTableView>("lvListe"); }
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        for (const FileRow &row : rows())
-            texts << (column == 0 ? row.FileName : row.FinalName);
-        return texts;
-    }
-    const std::vector<FileRow> &rows() const { return frmMain.catalogue().rows(); }
-    QStringList destinations() const
-    {
-        QStringList texts;
-        for (int row = 0; row < list()->model()->rowCount(); ++row)
-            texts << list()->model()->index(row, CatalogueModel::sectionOf(Column::Destination)).data().toString();
-        return texts;
-    }
-    QStringList fileNames() const { return column(0); }
-    QStringList finalNames() const { return column(1); }
-
-    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
-    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTableView *view = list();
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
-    }
-    // A press, a release, then the double click, as a person's double click
-    // reaches the list.
-    void doubleClickRow(int row, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTableView *view = list();
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
-    }
-    void clickHeader(int section)
-    {
-        QHeaderView *header = list()->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
-    void type(const char *name, const QString &text)
-    {
-        QLineEdit *edit = control<QLineEdit>(name);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    void chooseMode(const QString &text)
-    {
-        QComboBox *box = control<QComboBox>("cbChoix");
-        box->lineEdit()->clear();
-        QTest::keyClicks(box->lineEdit(), text);
-        // The completer may propose the rest of an item; the test wants the
-        // text exactly as typed.
-        box->lineEdit()->setText(text);
-    }
-};
-
 // The texts the Destination column shows for a forecast.
 QStringList DestinationTexts(const std::vector<Destination> &destinations)
 {
@@ -182,70 +111,7 @@ QPalette FusionPalette(bool dark)
     }
     return palette;
 }
-
-// Runs act on the next window that found() finds visible, from inside its
-// event loop, once it is active: keys sent before would reach the window
-// below, where Enter edits a row.
-template<typename Window>
-void OnNext(std::function<Window *()> found, std::function<void(Window *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, found, act] {
-        Window *window = found();
-        if (!window || !window->isVisible() || !window->isActiveWindow())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(window);
-    });
-    timer->start();
-}
-
-// The next modal window.
-void OnModal(std::function<void(QWidget *)> act)
-{
-    OnNext<QWidget>([] { return QApplication::activeModalWidget(); }, std::move(act));
-}
-
-// The next pop-up menu.
-void OnPopup(std::function<void(QMenu *)> act)
-{
-    OnNext<QMenu>([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, std::move(act));
-}
-
 const QString Fichiers = QStringLiteral("Fichier Intital");
-const QString Caption = QStringLiteral("Programme pour renommer les fichiers kar");
-
-// Where the window keeps the last folder worked on.
-QSettings ProgramSettings()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("Tunabel"), QStringLiteral("Tunabel"));
-}
-
-// Answers every message box that shows while it lives, keeping its text.
-class MessageCatcher
-{
-public:
-    QStringList Texts;
-
-    MessageCatcher()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            Texts << box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
-
 // The English texts, for as long as it lives.
 class English
 {
@@ -261,32 +127,13 @@ private:
     QTranslator m_translator;
 };
 
-// A file or folder dropped from a file manager: its URL carries the name's
-// bytes percent-encoded, whatever they are.
-void Drop(QWidget *window, const std::string &path, bool *accepted)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
-    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    *accepted = enter.isAccepted();
-    if (!*accepted)
-        return;
-    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-}
-
 } // namespace
 
-class TestWindows : public QObject
+class TestWindows : public WindowTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void startup();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
@@ -351,84 +198,7 @@ private slots:
     // Choosing a folder.
     void chooserShowsTheKarFiles();
     void modeSelectorHasNamesOfItsOwn();
-
-private:
-    // alpha, bravo, "Charlie Song", "delta-x": final names in the reverse
-    // order of the file names.
-    void writeSongs(const std::string &dir);
-    // A collection with a clash of each kind; see its body.
-    void writeClashes(const std::string &dir);
-    // Files as collections hold them, for "Nettoyer": see its body.
-    void writeMessySongs(const std::string &dir);
-
-    std::unique_ptr<TempDir> m_dir;
-    // The home folder and the settings of the tests, never the user's.
-    TempDir m_home;
-    TempDir m_settings;
 };
-
-void TestWindows::initTestCase()
-{
-    QVERIFY(m_home.isValid() && m_settings.isValid());
-    qputenv("HOME", QByteArray::fromStdString(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_settings.path()));
-}
-
-void TestWindows::init()
-{
-    m_dir = std::make_unique<TempDir>();
-    QVERIFY(m_dir->isValid());
-    ProgramSettings().clear();
-}
-
-void TestWindows::cleanup()
-{
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    m_dir.reset();
-}
-
-void TestWindows::writeSongs(const std::string &dir)
-{
-    QVERIFY(WriteFile(dir, "alpha.kar", Song("A", "Zoe")));
-    QVERIFY(WriteFile(dir, "bravo.kar", Song("B", "Yves")));
-    QVERIFY(WriteFile(dir, "Charlie Song.kar", Song("C", "Xavier")));
-    QVERIFY(WriteFile(dir, "delta-x.kar", Song("D", "Walter")));
-}
-
-void TestWindows::writeMessySongs(const std::string &dir)
-{
-    // A credit before the song, the title in capitals, lyrics after them.
-    QByteArray words = TextEvent("@KMIDI KARAOKE FILE") + TextEvent("@TKaraoked by J. Doe")
-        + TextEvent("@TMIDNIGHT TRAIN") + TextEvent("@TThe Lanterns");
-    for (const char *syllable : {"\\Nev", "er ", "on ", "time"})
-        words.append(MetaEvent(0x01, syllable, 40));
-    QVERIFY(WriteFile(dir, "01.kar", MidiFile({words})));
-    // A title and no performer.
-    QVERIFY(WriteFile(dir, "02.kar", KarFile({"@TPaper Boats"})));
-    // The file's name and its tags name two songs: the name stays.
-    QVERIFY(WriteFile(dir, "Ana Ruiz - Other.kar", Song("Midnight Train", "The Lanterns")));
-}
-
-void TestWindows::writeClashes(const std::string &dir)
-{
-    const QByteArray hello = Song("Hello", "Adele", 400);
-    // "Adele - Hello" four times: the first reaches final, a true copy is a
-    // duplicate, the same size with other bytes (a credit line) and another
-    // size are other songs.
-    QVERIFY(WriteFile(dir, "01 hello.kar", hello));
-    QVERIFY(WriteFile(dir, "02 hello copie.kar", hello));
-    QVERIFY(WriteFile(dir, "03 HELLO.KAR", KarFile({"@THello", "@TAdele", "Karaoked by Max"}, 400)));
-    QVERIFY(WriteFile(dir, "04 hello long.kar", Song("Hello", "Adele", 900)));
-    // A song already in final from an earlier run, and its copy here.
-    const QByteArray queen = Song("Bohemian Rhapsody", "Queen", 300);
-    QVERIFY(::mkdir((dir + "/final").c_str(), 0755) == 0);
-    QVERIFY(WriteFile(dir + "/final", "Queen - Bohemian Rhapsody.kar", queen));
-    QVERIFY(WriteFile(dir, "05 queen.kar", queen));
-    // Names of their own, one with a Latin-1 byte.
-    QVERIFY(WriteFile(dir, "06 caf\xE9.kar", Song("Caf\x82 noir", "Edith")));
-    QVERIFY(WriteFile(dir, "07 sos.kar", Song("SOS", "ABBA")));
-}
 
 void TestWindows::startup()
 {
@@ -622,8 +392,7 @@ void TestWindows::startFolder()
         QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
         QVERIFY(WriteFile(folder, "a.kar", Song("Hello", "Adele")));
         Program previous;
-        previous.chooser->Path = folder;
-        previous.click("btChoix");
+        previous.open(folder);
         QCOMPARE(previous.fileNames(), QStringList{"a.kar"});
     }
     if (removed)
@@ -680,8 +449,7 @@ void TestWindows::openFolder()
     // The window has a folder listed before: a refusal leaves it so.
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     const QString titleBefore = program.frmMain.windowTitle();
     const QStringList rowsBefore = program.fileNames();
 
@@ -728,8 +496,7 @@ void TestWindows::titleShortensALongFolder()
         QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     }
     Program program;
-    program.chooser->Path = folder;
-    program.click("btChoix");
+    program.open(folder);
     const QString title = program.frmMain.windowTitle();
     QVERIFY2(title.startsWith(Caption + QStringLiteral(" — /")), qPrintable(title));
     // Shortened in the middle: the start of the path and its last folder stay.
@@ -790,8 +557,7 @@ void TestWindows::chooseDirectoryThenScan()
              QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", QString::fromStdString(longName)}));
 
     // An empty folder: no rows, the actions disabled, columns back to 100.
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QCOMPARE(program.list()->model()->rowCount(), 0);
     QVERIFY(!program.control<QPushButton>("btnRemplace")->isEnabled());
     QCOMPARE(list->horizontalHeader()->sectionSize(0), 100);
@@ -802,8 +568,7 @@ void TestWindows::patternAndExchange()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
 
     // One selected row is the only one changed; "Exact" ignores case.
     program.clickRow(1);
@@ -847,8 +612,7 @@ void TestWindows::cleanupFromTheSelector()
 {
     writeMessySongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     const QStringList asRead{"MIDNIGHT TRAIN - Karaoked by J. Doe", "Non d\u00e9fnini - Paper Boats",
                              "The Lanterns - Midnight Train"};
     QCOMPARE(program.finalNames(), asRead);
@@ -888,8 +652,7 @@ void TestWindows::cleanupFromTheMenuAndTheToolTip()
 {
     writeMessySongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QTableView *list = program.list();
     program.clickRow(0);
 
@@ -934,8 +697,7 @@ void TestWindows::renameAfterConfirmation()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
 
     // Cancel touches nothing: no folder is made.
     QString shownText;
@@ -984,8 +746,7 @@ void TestWindows::renameProblemsAreSaid()
     QCOMPARE(::mkdir((dir + "/doublon").c_str(), 0755), 0);
     QVERIFY(WriteFile(dir + "/doublon", "b.kar", "plus ancien"));
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
 
     QString title, text;
     QStringList listedMeanwhile;
@@ -1018,8 +779,7 @@ void TestWindows::undoTheLastRename()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     auto *undo = program.frmMain.findChild<QAction *>(QStringLiteral("actAnnuler"));
     QVERIFY(undo);
     QCOMPARE(undo->text(), QStringLiteral("Annuler le dernier renommage"));
@@ -1123,8 +883,7 @@ void TestWindows::sortByEachColumn()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     const QStringList ascending{"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"};
     const QStringList descending{"delta-x.kar", "Charlie Song.kar", "bravo.kar", "alpha.kar"};
 
@@ -1154,8 +913,7 @@ void TestWindows::editDialog()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
 
     // Rows 1 and 3 selected, row 3 double-clicked: row 1 is edited.
     program.clickRow(1);
@@ -1225,8 +983,7 @@ void TestWindows::editDialogKeys()
     QFETCH(bool, changed);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
 
     QString focused;
     OnModal([&](QWidget *modal) {
@@ -1247,8 +1004,7 @@ void TestWindows::destinationColumn()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QTableView *list = program.list();
     QCOMPARE(list->model()->columnCount(), 3);
     QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Destination"));
@@ -1338,8 +1094,7 @@ void TestWindows::destinationSortFollowsSelection()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QTRY_VERIFY(!program.frmMain.isForecasting());
     const QStringList names = program.fileNames();
     QCOMPARE(names.size(), 7);
@@ -1403,8 +1158,7 @@ void TestWindows::buttonKeys()
     QFETCH(int, key);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QVERIFY(WriteFile(m_dir->path(), "echo.kar", Song("E", "Victor")));
     program.chooseMode("Efface");
     program.type("lblDebut", "Zoe - ");
@@ -1439,8 +1193,7 @@ void TestWindows::listKeys()
     QFETCH(QString, way);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QTableView *list = program.list();
     list->setFocus();
     // Row 2 is current: the keyboard edits it.
@@ -1481,8 +1234,7 @@ void TestWindows::selectAllKey()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QTableView *list = program.list();
 
     // From a button as from the list: every row.
@@ -1679,8 +1431,7 @@ void TestWindows::exceptionIsShownAndProgramGoesOn()
     QVERIFY(!program.frmMain.isBusy());
 
     program.chooser->Throw = false;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QCOMPARE(program.fileNames().size(), 4);
 }
 
@@ -1703,8 +1454,7 @@ void TestWindows::forecastErrorWhileWaitedForCanBeAnswered()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QTRY_VERIFY(!program.frmMain.isForecasting());
 
     CurrentFsOps().fstatat = FstatatThatThrowsBeside;
@@ -1746,8 +1496,7 @@ void TestWindows::noInputWhileBusy()
     for (int i = 0; i < 50; ++i)
         QVERIFY(WriteFile(m_dir->path(), "song " + std::to_string(i) + ".kar", Song("Title", "Performer")));
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QCOMPARE(program.chooser->Runs, 1);
 
     // Past the progress bar's interval, so that the scan's first report
@@ -1891,8 +1640,7 @@ void TestWindows::destinationToolTips()
     // Blanks at the ends of a tag become part of the name.
     QVERIFY(WriteFile(dir, "11 blancs.kar", Song("Yesterday ", " Beatles")));
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QTRY_VERIFY(!program.frmMain.isForecasting());
 
     const QString marks = QStringLiteral("\n␣ : une espace au début ou à la fin du nom, qui en fera partie");
@@ -1961,8 +1709,7 @@ void TestWindows::destinationToolTipsOfAFolderThatTakesNothing()
     QVERIFY(WriteFile(dir, "a.kar", Song("Hello", "Adele")));
     QVERIFY(WriteFile(dir, "final", "pas un dossier"));
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(ToolTips(program.list()),
              QStringList{"Restera dans le répertoire\n« final » ne peut recevoir aucun fichier : ce n'est pas un "
@@ -1989,8 +1736,7 @@ void TestWindows::twoKindsOfStaying()
     QTableView *list = program.list();
     const QPalette palette = FusionPalette(dark);
     list->setPalette(palette);
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     program.clickRow(0);
     program.clickRow(1, Qt::ControlModifier);
     QTRY_VERIFY(!program.frmMain.isForecasting());
@@ -2021,8 +1767,7 @@ void TestWindows::forecastInProgress()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QTableView *list = program.list();
     QHeaderView *header = list->horizontalHeader();
     // Until the forecast is known, the column says it is coming.
@@ -2042,8 +1787,7 @@ void TestWindows::toolTipShowsMarkupAsText()
     // A name that looks like markup is shown as it is written.
     QVERIFY(WriteFile(m_dir->path(), "<i>gras.kar", Song("Hello", "Adele")));
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     program.chooseMode("Exact");
     program.type("lblDebut", "Hello");
     program.type("lblFini", "<i>Hello");
@@ -2078,8 +1822,7 @@ void TestWindows::refusedNamesAreSaid()
     QVERIFY(WriteFile(dir, "acdc.kar", Song("High Voltage", "ACDC")));
     QVERIFY(WriteFile(dir, "sos.kar", Song("SOS", "ABBA")));
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     program.chooseMode("Commence par");
     program.type("lblDebut", "ACDC");
     program.type("lblFini", "AC/DC");
@@ -2110,8 +1853,7 @@ void TestWindows::summaryStaysUntilTheListChanges()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QLabel *bilan = program.control<QLabel>("lblBilan");
     // One file moves, three stay listed.
     program.clickRow(0);
@@ -2178,8 +1920,7 @@ void TestWindows::editsSayHowManyNamesChanged()
     QFETCH(QString, said);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     if (mode.isNull()) {
         program.click("btnEchange");
     } else {
@@ -2196,8 +1937,7 @@ void TestWindows::focusOnTheListAfterRunAndUndo()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     program.clickRow(0);
     OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
     program.control<QPushButton>("btnRenomage")->setFocus();
@@ -2237,8 +1977,7 @@ void TestWindows::emptyFolderSaysSo()
         QVERIFY(WriteFile(dir, file.toStdString(), Song("Hello", "Adele")));
     Program program;
     program.control<QCheckBox>("chkSmart")->setChecked(skipRenamed);
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     QCOMPARE(program.list()->model()->rowCount(), 0);
     auto *list = qobject_cast<CatalogueView *>(program.list());
     QCOMPARE(list->emptyText(), said);
@@ -2264,8 +2003,7 @@ void TestWindows::sortIndicatorFollowsTheClicks()
     Program program;
     QHeaderView *header = program.list()->horizontalHeader();
     QVERIFY(header->isSortIndicatorShown());
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     const auto indicator = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
     // A scan lists by file name, ascending.
     QCOMPARE(indicator(), std::pair(0, Qt::AscendingOrder));
@@ -2343,8 +2081,7 @@ void TestWindows::messageBoxButtonsInTheWindowsLanguage()
     }
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QString shownTitle;
     QStringList buttons;
     OnModal([&](QWidget *modal) {
@@ -2366,8 +2103,7 @@ void TestWindows::undoQuestionInEnglish()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
-    program.click("btChoix");
+    program.open(dir);
     OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
     program.click("btnRenomage");
     const English english;
@@ -2388,8 +2124,7 @@ void TestWindows::nonDefniniIsTheSameInEnglish()
     QVERIFY(WriteFile(m_dir->path(), "titre.kar", KarFile({"@THello"})));
     const English english;
     Program program;
-    program.chooser->Path = m_dir->path();
-    program.click("btChoix");
+    program.open(m_dir->path());
     QCOMPARE(program.finalNames(), QStringList{QStringLiteral("Non défnini - Hello")});
     // The interface itself is English.
     QCOMPARE(program.list()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Final name"));

@@ -23,11 +23,11 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <thread>
-#include <unistd.h>
 
 using namespace KarFixture;
 

@@ -29,12 +29,12 @@
 #include <QToolTip>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 using namespace KarFixture;
 

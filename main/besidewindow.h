@@ -5,6 +5,8 @@
 
 #include "core/filerow.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,16 +15,46 @@
 // when they need the processor, and takes what they leave.
 void GiveWayToTheWindow();
 
-// Frees the rows of a previous scan beside the window's thread: 100,000 rows
-// take tens of milliseconds, which the window spends showing the new ones.
+// Frees the rows of a previous scan on a thread beside the window's: a
+// million rows take the better part of a second, which the window spends
+// showing the new ones. Handing rows over never waits.
 class RowDisposal
 {
 public:
-    // Starts freeing rows. The previous disposal is joined first: a scan
-    // later, long after it ended.
+    RowDisposal() = default;
+    // Frees what it was handed, then ends its thread.
+    ~RowDisposal();
+    RowDisposal(const RowDisposal &) = delete;
+    RowDisposal &operator=(const RowDisposal &) = delete;
+
     void dispose(std::vector<FileRow> rows);
 
+    // Nothing is freed while a Pause lives. Freeing takes the allocator's
+    // locks that a scan's readers and the window's thread take too, and a
+    // thread that gives way holds them for long on a busy machine: the
+    // window's thread then waited for it, seconds at a time, in the middle
+    // of a scan.
+    class Pause
+    {
+    public:
+        explicit Pause(RowDisposal &disposal);
+        ~Pause();
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        RowDisposal &m_disposal;
+    };
+
 private:
-    // Joined when the next disposal replaces it and when its owner goes.
+    void run(std::stop_token stop);
+    // The next rows to free, or none once asked to stop with nothing left.
+    std::vector<FileRow> next(std::stop_token stop);
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::vector<std::vector<FileRow>> m_handed;
+    int m_pauses = 0;
+    // Started with the first rows handed over.
     std::jthread m_thread;
 };

@@ -359,7 +359,10 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     m_songToolTip->forget();
     std::vector<FileRow> previous = m_model.takeRows();
 
-    m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
+    {
+        const RowDisposal::Pause pause(m_disposal);
+        m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
+    }
     m_progress->setPosition(0);
     // The list lays its rows out and paints them before the columns are
     // fitted: at a million rows each takes tens of milliseconds.

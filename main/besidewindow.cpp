@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <utility>
 
 namespace {
@@ -21,6 +23,14 @@ constexpr std::size_t RowsPerSlice = 16384;
 void GiveWayToTheWindow()
 {
     ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+}
+
+void SortOutBlocksAsFreed()
+{
+#ifdef __GLIBC__
+    static const bool done = ::mallopt(M_MXFAST, 0) != 0;
+    Q_UNUSED(done);
+#endif
 }
 
 RowDisposal::~RowDisposal()
@@ -79,15 +89,16 @@ void RowDisposal::run(std::stop_token stop)
             return;
         // A slice at a time, from the end (no row is moved); what is left
         // goes back to wait when a pause comes.
-        while (!rows.empty()) {
+        bool paused = false;
+        while (!rows.empty() && !paused) {
             rows.resize(rows.size() > RowsPerSlice ? rows.size() - RowsPerSlice : 0);
             const std::lock_guard lock(m_mutex);
             if (m_pauses > 0 && !rows.empty() && !stop.stop_requested()) {
                 m_handed.push_back(std::move(rows));
-                break;
+                paused = true;
             }
         }
-        if (!rows.empty())
+        if (paused)
             continue;
         std::vector<FileRow>().swap(rows);
 #ifdef __GLIBC__
@@ -95,11 +106,7 @@ void RowDisposal::run(std::stop_token stop)
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, stop, [&] { return m_pauses == 0; });
         }
-        // The allocator keeps a million small blocks in its free lists, to
-        // be sorted out by the next large allocation or release, on
-        // whichever thread comes first: forty milliseconds taken from the
-        // window when the forecast shows. It is done here, and the memory
-        // goes back to the system.
+        // The memory freed goes back to the system, once no operation runs.
         ::malloc_trim(0);
 #endif
     }

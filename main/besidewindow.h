@@ -15,6 +15,13 @@
 // when they need the processor, and takes what they leave.
 void GiveWayToTheWindow();
 
+// Has the allocator sort out each small block as it is freed, on the thread
+// that frees it, rather than keep it aside in a "fast" list for the next
+// large allocation to sort out: that was often the window's thread, whose
+// next paint after a scan sorted out the million blocks of the rows freed
+// beside (50 to 140 ms in one paint). For the whole process, once.
+void SortOutBlocksAsFreed();
+
 // Frees the rows of a previous scan on a thread beside the window's: a
 // million rows take the better part of a second, which the window spends
 // showing the new ones. Handing rows over never waits.
@@ -29,11 +36,11 @@ public:
 
     void dispose(std::vector<FileRow> rows);
 
-    // Nothing is freed while a Pause lives. Freeing takes the allocator's
-    // locks that a scan's readers and the window's thread take too, and a
-    // thread that gives way holds them for long on a busy machine: the
-    // window's thread then waited for it, seconds at a time, in the middle
-    // of a scan.
+    // Nothing is freed while a Pause lives (the window's operations). Freeing
+    // takes the allocator's locks that a scan's readers and the window's
+    // thread take too, and a thread that gives way holds them for long on a
+    // busy machine: the window's thread then waited for it, seconds at a
+    // time in the middle of a scan.
     class Pause
     {
     public:

@@ -176,6 +176,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_songToolTip = new SongToolTip(ui->lvListe, m_model, m_workDir);
     connect(ui->cbChoix, &QComboBox::currentTextChanged, this, &TfrmMain::showPatternFields);
 
+    // Freeing a scan's rows beside leaves the window's thread nothing to
+    // sort out.
+    SortOutBlocksAsFreed();
     FormCreate();
 }
 
@@ -244,7 +247,7 @@ bool TfrmMain::openFolder(const std::string &path)
         return false;
     }
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         setWorkDir(workDir);
         scanWorkDir();
     });
@@ -329,7 +332,7 @@ void TfrmMain::btChoixClick()
     guarded([&] {
         if (!m_chooser->run(this))
             return;
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         setWorkDir(WorkDirFromPath(m_chooser->chosenPath()));
         scanWorkDir();
     });
@@ -338,7 +341,7 @@ void TfrmMain::btChoixClick()
 void TfrmMain::btExtractionClick()
 {
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         scanWorkDir();
     });
 }
@@ -359,10 +362,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     m_songToolTip->forget();
     std::vector<FileRow> previous = m_model.takeRows();
 
-    {
-        const RowDisposal::Pause pause(m_disposal);
-        m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
-    }
+    m_model.setRows(ScanDirectory(m_workDir, ui->chkSmart->isChecked(), m_progress.get()));
     m_progress->setPosition(0);
     // The list lays its rows out and paints them before the columns are
     // fitted: at a million rows each takes tens of milliseconds.
@@ -429,7 +429,7 @@ void TfrmMain::btnRemplaceClick()
         return;
     }
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         const std::vector<int> targets = selectedRows();
         const std::optional<PatternMode> mode = patternMode();
         const QString motif1 = ui->lblDebut->text();
@@ -464,7 +464,7 @@ void TfrmMain::showPatternFields()
 void TfrmMain::cleanFinalNames()
 {
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         const std::vector<int> targets = selectedRows();
         const int targetCount = targets.empty() ? m_model.rowCount() : int(targets.size());
         m_forecaster->stop();
@@ -484,7 +484,7 @@ void TfrmMain::cleanFinalNames()
 void TfrmMain::btnEchangeClick()
 {
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         const std::vector<int> targets = selectedRows();
         m_forecaster->stop();
         int changed = 0;
@@ -503,7 +503,7 @@ void TfrmMain::btnRenomageClick()
         RenameReport report;
         int stayed = 0;
         {
-            InputBlocker::Busy busy(*m_blocker);
+            const Busy busy(*this);
             const std::vector<int> targets = selectedRows();
             // The run changes what the forecast would find.
             m_forecaster->stop();
@@ -539,7 +539,7 @@ void TfrmMain::undoLastRename()
             return;
         UndoReport report;
         {
-            InputBlocker::Busy busy(*m_blocker);
+            const Busy busy(*this);
             report = UndoLastRun(m_workDir, m_progress.get());
             scanWorkDir();
             m_progress->setPosition(0);
@@ -557,7 +557,7 @@ void TfrmMain::lvListeColumnClick(int section)
     if (!column)
         return;
     guarded([&] {
-        InputBlocker::Busy busy(*m_blocker);
+        const Busy busy(*this);
         // The Destination column is sorted by the forecast of the rows as
         // they are.
         if (*column == Column::Destination)

@@ -6,6 +6,7 @@
 #include "core/cataloguemodel.h"
 #include "core/editing.h"
 #include "main/besidewindow.h"
+#include "main/inputblocker.h"
 #include "main/runmessages.h"
 
 #include <QWidget>
@@ -22,7 +23,6 @@ class TfrmMain;
 class DirectoryChooser;
 class Forecaster;
 class QAction;
-class InputBlocker;
 class ProgressBarSink;
 class SongToolTip;
 class TfrmAide;
@@ -114,6 +114,19 @@ private:
     // The same, what the last run did left said.
     template<typename Operation>
     void showingErrors(Operation &&operation);
+
+    // An operation under way: user input is dropped, and no rows are freed
+    // beside (see RowDisposal::Pause).
+    struct Busy
+    {
+        explicit Busy(TfrmMain &window)
+            : input(*window.m_blocker)
+            , disposal(window.m_disposal)
+        { }
+
+        InputBlocker::Busy input;
+        RowDisposal::Pause disposal;
+    };
 
     std::unique_ptr<Ui::TfrmMain> ui;
     CatalogueModel m_model;

@@ -19,6 +19,7 @@
 #include "main/forecaster.h"
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
+#include "main/rowdisposal.h"
 #include "main/songtooltip.h"
 #include "main/workfolder.h"
 #include "modif/tfrmmodif.h"
@@ -88,6 +89,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     setAcceptDrops(true);
     m_blocker = new InputBlocker(this);
     m_progress = std::make_unique<ProgressBarSink>(ui->Progression);
+    m_disposal = new RowDisposal([this] { return isBusy(); }, this);
 
     ui->lvListe->setModel(&m_model);
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
@@ -176,9 +178,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_songToolTip = new SongToolTip(ui->lvListe, m_model, m_workDir);
     connect(ui->cbChoix, &QComboBox::currentTextChanged, this, &TfrmMain::showPatternFields);
 
-    // Freeing a scan's rows beside leaves the window's thread nothing to
-    // sort out.
-    SortOutBlocksAsFreed();
     FormCreate();
 }
 
@@ -247,7 +246,7 @@ bool TfrmMain::openFolder(const std::string &path)
         return false;
     }
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         setWorkDir(workDir);
         scanWorkDir();
     });
@@ -332,7 +331,7 @@ void TfrmMain::btChoixClick()
     guarded([&] {
         if (!m_chooser->run(this))
             return;
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         setWorkDir(WorkDirFromPath(m_chooser->chosenPath()));
         scanWorkDir();
     });
@@ -341,7 +340,7 @@ void TfrmMain::btChoixClick()
 void TfrmMain::btExtractionClick()
 {
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         scanWorkDir();
     });
 }
@@ -371,7 +370,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     if (previousRows)
         *previousRows = std::move(previous);
     else
-        m_disposal.dispose(std::move(previous));
+        m_disposal->dispose(std::move(previous));
 
     // The rows are in file name order, as a click would sort them.
     ui->lvListe->horizontalHeader()->setSortIndicator(CatalogueModel::sectionOf(Column::FileName), Qt::AscendingOrder);
@@ -429,7 +428,7 @@ void TfrmMain::btnRemplaceClick()
         return;
     }
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         const std::optional<PatternMode> mode = patternMode();
         const QString motif1 = ui->lblDebut->text();
@@ -464,7 +463,7 @@ void TfrmMain::showPatternFields()
 void TfrmMain::cleanFinalNames()
 {
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         const int targetCount = targets.empty() ? m_model.rowCount() : int(targets.size());
         m_forecaster->stop();
@@ -484,7 +483,7 @@ void TfrmMain::cleanFinalNames()
 void TfrmMain::btnEchangeClick()
 {
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         const std::vector<int> targets = selectedRows();
         m_forecaster->stop();
         int changed = 0;
@@ -503,7 +502,7 @@ void TfrmMain::btnRenomageClick()
         RenameReport report;
         int stayed = 0;
         {
-            const Busy busy(*this);
+            InputBlocker::Busy busy(*m_blocker);
             const std::vector<int> targets = selectedRows();
             // The run changes what the forecast would find.
             m_forecaster->stop();
@@ -512,7 +511,7 @@ void TfrmMain::btnRenomageClick()
             scanWorkDir(&moved);
             // What stayed is what the folder still lists, not what the run believed.
             stayed = ListedTargets(moved, targets, m_model.rows());
-            m_disposal.dispose(std::move(moved));
+            m_disposal->dispose(std::move(moved));
             m_progress->setPosition(0);
         }
         say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
@@ -539,7 +538,7 @@ void TfrmMain::undoLastRename()
             return;
         UndoReport report;
         {
-            const Busy busy(*this);
+            InputBlocker::Busy busy(*m_blocker);
             report = UndoLastRun(m_workDir, m_progress.get());
             scanWorkDir();
             m_progress->setPosition(0);
@@ -557,7 +556,7 @@ void TfrmMain::lvListeColumnClick(int section)
     if (!column)
         return;
     guarded([&] {
-        const Busy busy(*this);
+        InputBlocker::Busy busy(*m_blocker);
         // The Destination column is sorted by the forecast of the rows as
         // they are.
         if (*column == Column::Destination)

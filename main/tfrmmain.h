@@ -5,8 +5,6 @@
 
 #include "core/cataloguemodel.h"
 #include "core/editing.h"
-#include "main/besidewindow.h"
-#include "main/inputblocker.h"
 #include "main/runmessages.h"
 
 #include <QWidget>
@@ -22,8 +20,10 @@ class TfrmMain;
 
 class DirectoryChooser;
 class Forecaster;
+class InputBlocker;
 class QAction;
 class ProgressBarSink;
+class RowDisposal;
 class SongToolTip;
 class TfrmAide;
 class TfrmAPropos;
@@ -115,19 +115,6 @@ private:
     template<typename Operation>
     void showingErrors(Operation &&operation);
 
-    // An operation under way: user input is dropped, and no rows are freed
-    // beside (see RowDisposal::Pause).
-    struct Busy
-    {
-        explicit Busy(TfrmMain &window)
-            : input(*window.m_blocker)
-            , disposal(window.m_disposal)
-        { }
-
-        InputBlocker::Busy input;
-        RowDisposal::Pause disposal;
-    };
-
     std::unique_ptr<Ui::TfrmMain> ui;
     CatalogueModel m_model;
     std::string m_workDir;
@@ -145,8 +132,8 @@ private:
     // "Nettoyer les noms proposés", in the list's context menu.
     QAction *m_cleanAction = nullptr;
     SongToolTip *m_songToolTip = nullptr;
-    // The previous scan's rows, freed beside the window's thread.
-    RowDisposal m_disposal;
+    // Frees the previous scan's rows while the window is idle.
+    RowDisposal *m_disposal = nullptr;
     // The Destination column, worked out beside the window's thread.
     Forecaster *m_forecaster = nullptr;
     RunMessages m_messages{this};

@@ -24,7 +24,8 @@ class RowDisposal : public QObject
     Q_OBJECT
 
 public:
-    // Nothing is freed while held() is true (an operation runs).
+    // Nothing is freed while held() is true (an operation runs, or a thread
+    // beside the window's).
     explicit RowDisposal(std::function<bool()> held, QObject *parent = nullptr);
     ~RowDisposal() override;
 

@@ -89,7 +89,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     setAcceptDrops(true);
     m_blocker = new InputBlocker(this);
     m_progress = std::make_unique<ProgressBarSink>(ui->Progression);
-    m_disposal = new RowDisposal([this] { return isBusy(); }, this);
+    // Not beside an operation, nor beside the forecast: they take the
+    // allocator's locks too.
+    m_disposal = new RowDisposal([this] { return isBusy() || isForecasting(); }, this);
 
     ui->lvListe->setModel(&m_model);
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));

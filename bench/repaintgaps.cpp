@@ -27,10 +27,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// How the window's thread spent its time so far: running, and waiting for a
+// processor while it could have run (/proc's schedstat, in ns). The rest of
+// a stretch without a paint it slept: waiting on a lock, a thread, the disk.
+struct ThreadTimes
+{
+    qint64 ran = 0;
+    qint64 waited = 0;
+
+    static ThreadTimes now()
+    {
+        ThreadTimes times;
+        std::ifstream schedstat("/proc/thread-self/schedstat");
+        schedstat >> times.ran >> times.waited;
+        return times;
+    }
+};
 
 // Times every paint of one widget.
 class PaintClock : public QObject
@@ -50,6 +68,7 @@ public:
     {
         m_paints.clear();
         m_start = now();
+        m_startTimes = ThreadTimes::now();
     }
 
     // The longest stretch without a paint from the operation's start to now.
@@ -58,18 +77,26 @@ public:
     double longestGapMs(double limitMs) const
     {
         qint64 previous = m_start;
+        ThreadTimes previousTimes = m_startTimes;
         qint64 longest = 0;
-        auto look = [&](qint64 paint, int value, int maximum) {
+        auto look = [&](qint64 paint, const ThreadTimes &times, int value, int maximum) {
             const qint64 gap = paint - previous;
-            if (double(gap) / 1e6 > limitMs)
-                std::fprintf(stderr, "  %.0f ms without a paint, up to %.0f ms in, the bar then at %d/%d\n",
-                             double(gap) / 1e6, double(paint - m_start) / 1e6, value, maximum);
+            if (double(gap) / 1e6 > limitMs) {
+                const qint64 ran = times.ran - previousTimes.ran;
+                const qint64 waited = times.waited - previousTimes.waited;
+                std::fprintf(stderr,
+                             "  %.0f ms without a paint, up to %.0f ms in, the bar then at %d/%d"
+                             " (the window's thread ran %.0f ms, waited for a processor %.0f ms)\n",
+                             double(gap) / 1e6, double(paint - m_start) / 1e6, value, maximum, double(ran) / 1e6,
+                             double(waited) / 1e6);
+            }
             longest = std::max(longest, gap);
             previous = paint;
+            previousTimes = times;
         };
         for (const Paint &paint : m_paints)
-            look(paint.at, paint.value, paint.maximum);
-        look(now(), -1, -1);
+            look(paint.at, paint.times, paint.value, paint.maximum);
+        look(now(), ThreadTimes::now(), -1, -1);
         return double(longest) / 1e6;
     }
 
@@ -79,7 +106,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            m_paints.push_back({now(), m_bar->value(), m_bar->maximum()});
+            m_paints.push_back({now(), ThreadTimes::now(), m_bar->value(), m_bar->maximum()});
         return false;
     }
 
@@ -87,12 +114,14 @@ private:
     struct Paint
     {
         qint64 at;
+        ThreadTimes times;
         int value;
         int maximum;
     };
     QProgressBar *m_bar;
     QElapsedTimer m_clock;
     qint64 m_start = 0;
+    ThreadTimes m_startTimes;
     std::vector<Paint> m_paints;
 };
 

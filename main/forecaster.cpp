@@ -5,14 +5,24 @@
 
 #include "core/cataloguemodel.h"
 #include "core/progress.h"
-#include "main/besidewindow.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace {
+
+// Called first on the forecast's thread: it gives way to the window's thread
+// and to a scan's readers when they need the processor, and takes what they
+// leave.
+void GiveWayToTheWindow()
+{
+    ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+}
 
 // How long a forecast may keep the previous one on show (ms).
 constexpr int ForecastGlance = 150;
@@ -55,6 +65,7 @@ Forecaster::Forecaster(const CatalogueModel &model, const std::string &workDir,
     , m_held(std::move(held))
 {
     m_start = new QTimer(this);
+    m_start->setObjectName(QStringLiteral("forecastStart"));
     m_start->setSingleShot(true);
     m_start->setInterval(0);
     connect(m_start, &QTimer::timeout, this, [this] {
@@ -72,6 +83,7 @@ Forecaster::Forecaster(const CatalogueModel &model, const std::string &workDir,
     // A forecast that takes longer than a glance: the column says it is
     // being worked out rather than showing what no longer holds.
     m_shownLate = new QTimer(this);
+    m_shownLate->setObjectName(QStringLiteral("forecastShownLate"));
     m_shownLate->setSingleShot(true);
     m_shownLate->setInterval(ForecastGlance);
     connect(m_shownLate, &QTimer::timeout, this, [this] {

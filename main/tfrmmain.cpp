@@ -19,6 +19,7 @@
 #include "main/forecaster.h"
 #include "main/inputblocker.h"
 #include "main/progressbarsink.h"
+#include "main/rowdisposal.h"
 #include "main/songtooltip.h"
 #include "main/workfolder.h"
 #include "modif/tfrmmodif.h"
@@ -88,6 +89,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     setAcceptDrops(true);
     m_blocker = new InputBlocker(this);
     m_progress = std::make_unique<ProgressBarSink>(ui->Progression);
+    // Not beside an operation, nor beside the forecast: they take the
+    // allocator's locks too.
+    m_disposal = new RowDisposal([this] { return isBusy() || isForecasting(); }, this);
 
     ui->lvListe->setModel(&m_model);
     ui->lvListe->setItemDelegate(new DestinationDelegate(ui->lvListe));
@@ -368,7 +372,7 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
     if (previousRows)
         *previousRows = std::move(previous);
     else
-        m_disposal.dispose(std::move(previous));
+        m_disposal->dispose(std::move(previous));
 
     // The rows are in file name order, as a click would sort them.
     ui->lvListe->horizontalHeader()->setSortIndicator(CatalogueModel::sectionOf(Column::FileName), Qt::AscendingOrder);
@@ -509,7 +513,7 @@ void TfrmMain::btnRenomageClick()
             scanWorkDir(&moved);
             // What stayed is what the folder still lists, not what the run believed.
             stayed = ListedTargets(moved, targets, m_model.rows());
-            m_disposal.dispose(std::move(moved));
+            m_disposal->dispose(std::move(moved));
             m_progress->setPosition(0);
         }
         say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "

@@ -5,7 +5,6 @@
 
 #include "core/cataloguemodel.h"
 #include "core/editing.h"
-#include "main/besidewindow.h"
 #include "main/runmessages.h"
 
 #include <QWidget>
@@ -21,9 +20,10 @@ class TfrmMain;
 
 class DirectoryChooser;
 class Forecaster;
-class QAction;
 class InputBlocker;
+class QAction;
 class ProgressBarSink;
+class RowDisposal;
 class SongToolTip;
 class TfrmAide;
 class TfrmAPropos;
@@ -132,8 +132,8 @@ private:
     // "Nettoyer les noms proposés", in the list's context menu.
     QAction *m_cleanAction = nullptr;
     SongToolTip *m_songToolTip = nullptr;
-    // The previous scan's rows, freed beside the window's thread.
-    RowDisposal m_disposal;
+    // Frees the previous scan's rows while the window is idle.
+    RowDisposal *m_disposal = nullptr;
     // The Destination column, worked out beside the window's thread.
     Forecaster *m_forecaster = nullptr;
     RunMessages m_messages{this};

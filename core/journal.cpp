@@ -34,8 +34,6 @@ namespace {
 // Announced records go out in writes of about this size.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-const char *const Folders[] = {FinalFolder, DoublonFolder, TailleDifferenteFolder};
-
 QString CannotWrite(int error)
 {
     return QCoreApplication::translate(
@@ -289,11 +287,7 @@ bool IsListedName(const std::string &name)
 
 bool IsRunFolder(const std::string &folder)
 {
-    for (const char *known : Folders) {
-        if (folder == known)
-            return true;
-    }
-    return false;
+    return RunFolderNamed(folder).has_value();
 }
 
 std::optional<JournalMove> MoveFrom(const QJsonObject &record)
@@ -317,7 +311,7 @@ std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
     const bool workFolder = record.value(QStringLiteral("to")).toString().isEmpty();
     QJsonObject move = record;
     if (workFolder)
-        move.insert(QStringLiteral("to"), QString::fromLatin1(FinalFolder));
+        move.insert(QStringLiteral("to"), QString::fromLatin1(DestinationName(Destination::Final)));
     const auto fields = MoveFrom(move);
     const auto links = NumberField(record, QStringLiteral("links"));
     if (!fields || !links || (by != u"link" && by != u"create") || (workFolder && by != u"create"))
@@ -459,7 +453,8 @@ void RunJournal::writeAhead(std::stop_token stop)
     for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
         FileIdentity identity;
         if (ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
-            AppendMove(pending, m_runId, m_planned[i].From, FinalFolder, m_planned[i].Name, identity);
+            AppendMove(pending, m_runId, m_planned[i].From, DestinationName(Destination::Final), m_planned[i].Name,
+                       identity);
             m_written[i] = 1;
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
@@ -490,8 +485,8 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
 {
     if (!ok())
         return JournalFailed;
-    if (m_next < m_planned.size() && std::strcmp(folder, FinalFolder) == 0 && m_planned[m_next].From == from
-        && m_planned[m_next].Name == name) {
+    if (m_next < m_planned.size() && std::strcmp(folder, DestinationName(Destination::Final)) == 0
+        && m_planned[m_next].From == from && m_planned[m_next].Name == name) {
         const std::size_t index = m_next++;
         for (std::size_t ready = m_ready.load(std::memory_order_acquire); ready <= index;
              ready = m_ready.load(std::memory_order_acquire))
@@ -554,10 +549,7 @@ void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
         UniqueFd folder;
         int dirFd = workFd;
         if (!claim.Folder.empty()) {
-            folder = OpenSubfolder(workFd,
-                                   claim.Folder == FinalFolder         ? Destination::Final
-                                       : claim.Folder == DoublonFolder ? Destination::Doublon
-                                                                       : Destination::TailleDifferente);
+            folder = OpenSubfolder(workFd, RunFolderNamed(claim.Folder).value_or(Destination::TailleDifferente));
             dirFd = folder.get();
         }
         struct stat st = {};

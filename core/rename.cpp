@@ -62,7 +62,7 @@ private:
 int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
     if (folders.work() < 0)
-        return folders.openError(Destination::Stayed);
+        return folders.openError(Destination::Reste);
     const int toFd = folders.folder(to);
     if (toFd < 0)
         return folders.openError(to);
@@ -71,9 +71,9 @@ int MoveInto(const RenameFolders &folders, const std::string &name, Destination 
     RunJournal *journal = folders.journal();
     if (!journal)
         return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
-    if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
+    if (const int error = journal->beforeMove(name, DestinationName(to), newName))
         return error;
-    JournalWitness witness(*journal, name, FolderNameOf(to), newName);
+    JournalWitness witness(*journal, name, DestinationName(to), newName);
     return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
 }
 
@@ -91,7 +91,7 @@ bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Dest
         || ops.fstatat(folders.folder(where), name.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(a.st_mode)
         || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
         return false;
-    const std::string_view folder = FolderNameOf(where);
+    const std::string_view folder = DestinationName(where);
     for (const JournalClaim &claim : journal->earlierClaims()) {
         if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
             && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
@@ -117,8 +117,8 @@ bool Gone(int dirFd, const std::string &name)
 MoveOutcome Kept(const RenameFolders &folders, const std::string &source, int error)
 {
     if (Gone(folders.work(), source))
-        return {Destination::Stayed, 0, true};
-    return {Destination::Stayed, error, false};
+        return {Destination::Reste, 0, true};
+    return {Destination::Reste, error, false};
 }
 
 // The file already has its name in the folder it goes to: the name in the
@@ -305,7 +305,7 @@ QString NameRefusalText(NameRefusal why)
 RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
     : m_journal(journal)
 {
-    UniqueFd &workFd = m_fds[std::size_t(Destination::Stayed)];
+    UniqueFd &workFd = m_fds[Destination::Reste];
     workFd = OpenWorkDir(workDir);
     const int work = workFd.get();
     if (!workFd) {
@@ -320,21 +320,20 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
         struct stat st = {};
         if (journal && ops.fstatat(work, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) {
-                m_errors[std::size_t(where)] = errno;
+                m_errors[where] = errno;
                 continue;
             }
             if (!journal->recordFolder(name))
                 continue;
         }
         if (ops.mkdirat(work, name, 0777) != 0 && errno != EEXIST)
-            m_errors[std::size_t(where)] = errno;
+            m_errors[where] = errno;
     }
     for (const Destination where : {Destination::Final, Destination::Doublon, Destination::TailleDifferente}) {
-        const std::size_t i = std::size_t(where);
-        m_fds[i] = OpenSubfolder(work, where);
+        m_fds[where] = OpenSubfolder(work, where);
         // A folder that could not be made is missing: its creation says why.
-        if (!m_fds[i] && m_errors[i] == 0)
-            m_errors[i] = errno;
+        if (!m_fds[where] && m_errors[where] == 0)
+            m_errors[where] = errno;
     }
 }
 
@@ -347,9 +346,9 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     const Routing routing = RouteRow(!target.empty(), looks);
     if (routing.dropOldName)
         return DropOldName(folders, source, routing.where);
-    if (routing.where != Destination::Stayed)
+    if (routing.where != Destination::Reste)
         return {routing.where, 0, false, refused};
-    return routing.error == JournalRefused ? MoveOutcome{Destination::Stayed, routing.error}
+    return routing.error == JournalRefused ? MoveOutcome{Destination::Reste, routing.error}
                                            : Kept(folders, source, routing.error);
 }
 
@@ -392,7 +391,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
             if (outcome.Refused != NameRefusal::None)
                 ++report.Refused[std::size_t(outcome.Refused)];
             break;
-        case Destination::Stayed:
+        case Destination::Reste:
             if (outcome.Vanished) {
                 ++report.Vanished;
             } else if (outcome.Error == JournalRefused) {

@@ -118,27 +118,27 @@ public:
     // has recorded that the run makes it, and every move goes through it.
     explicit RenameFolders(const std::string &workDir, RunJournal *journal = nullptr);
 
-    int work() const { return folder(Destination::Stayed); }
+    int work() const { return folder(Destination::Reste); }
     int final() const { return folder(Destination::Final); }
     int doublon() const { return folder(Destination::Doublon); }
     int tailleDifferente() const { return folder(Destination::TailleDifferente); }
-    // A folder by what it holds; Stayed is the folder worked on.
-    int folder(Destination where) const { return m_fds[std::size_t(where)].get(); }
+    // A folder by what it holds; Reste is the folder worked on.
+    int folder(Destination where) const { return m_fds[where].get(); }
     // Why that folder could not be opened (its creation's error when that
     // failed), or 0.
-    int openError(Destination where) const { return m_errors[std::size_t(where)]; }
+    int openError(Destination where) const { return m_errors[where]; }
     RunJournal *journal() const { return m_journal; }
 
 private:
-    std::array<UniqueFd, 4> m_fds;
-    std::array<int, 4> m_errors{};
+    PerDestination<UniqueFd> m_fds;
+    PerDestination<int> m_errors{};
     RunJournal *m_journal = nullptr;
 };
 
 // What became of one row's file.
 struct MoveOutcome
 {
-    Destination Where = Destination::Stayed;
+    Destination Where = Destination::Reste;
     // For a file that stayed: the error that kept it back.
     int Error = 0;
     // The file was not there any more.

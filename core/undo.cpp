@@ -39,28 +39,25 @@ std::string KeyOf(const JournalMove &move)
     return move.From + '\0' + std::to_string(move.Identity.Dev) + ':' + std::to_string(move.Identity.Ino);
 }
 
+// The run's folder that a journal names (one it reads names one of them).
+Destination RunFolderOf(const std::string &folder)
+{
+    return RunFolderNamed(folder).value_or(Destination::TailleDifferente);
+}
+
 // The run's folders, open, in the work folder.
 class RunFolderFds
 {
 public:
     explicit RunFolderFds(int workFd)
-        : m_final(OpenSubfolder(workFd, Destination::Final))
-        , m_doublon(OpenSubfolder(workFd, Destination::Doublon))
-        , m_taille(OpenSubfolder(workFd, Destination::TailleDifferente))
-    { }
-    int fd(const std::string &folder) const
     {
-        if (folder == FinalFolder)
-            return m_final.get();
-        if (folder == DoublonFolder)
-            return m_doublon.get();
-        return m_taille.get();
+        for (const Destination where : RunFolders)
+            m_fds[where] = OpenSubfolder(workFd, where);
     }
+    int fd(const std::string &folder) const { return m_fds[RunFolderOf(folder)].get(); }
 
 private:
-    UniqueFd m_final;
-    UniqueFd m_doublon;
-    UniqueFd m_taille;
+    PerDestination<UniqueFd> m_fds;
 };
 
 // Writes down in the journal, under the run undone, the empty files that
@@ -88,12 +85,12 @@ private:
 
 void CountBack(UndoReport &report, const std::string &folder)
 {
-    if (folder == FinalFolder)
-        ++report.FromFinal;
-    else if (folder == DoublonFolder)
-        ++report.FromDoublon;
-    else
-        ++report.FromTailleDifferente;
+    switch (RunFolderOf(folder)) {
+    case Destination::Final: ++report.FromFinal; break;
+    case Destination::Doublon: ++report.FromDoublon; break;
+    case Destination::TailleDifferente:
+    case Destination::Reste: ++report.FromTailleDifferente; break;
+    }
 }
 
 UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, const std::atomic<bool> *stop)

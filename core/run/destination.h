@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include "core/perkey.h"
+
 #include <QtGlobal>
 
 #include <array>
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -23,14 +24,7 @@ constexpr std::array<Destination, 3> RunFolders{Destination::Final, Destination:
 
 // One value per destination, indexed by the destination.
 template<typename T>
-struct PerDestination : std::array<T, AllDestinations.size()>
-{
-    constexpr T &operator[](Destination where) { return Base::operator[](std::size_t(where)); }
-    constexpr const T &operator[](Destination where) const { return Base::operator[](std::size_t(where)); }
-
-private:
-    using Base = std::array<T, AllDestinations.size()>;
-};
+using PerDestination = PerKey<Destination, T, AllDestinations.size()>;
 
 // A destination's one name: the folder's own name on disk, as the journal,
 // the listing and every text write it ("final", "doublon",

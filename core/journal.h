@@ -19,7 +19,8 @@
 
 // The journal of the renaming runs of a folder: a hidden file in that folder,
 // so that it travels with the collection and the scan never lists it. One
-// JSON object per line, only ever appended to:
+// JSON object per line (written and read back by core/run/journalrecord.*),
+// only ever appended to:
 //   {"event":"start","run":ID,"at":UTC time}
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
@@ -148,7 +149,7 @@ private:
     void writeAhead(std::stop_token stop);
     // Appends records; with sync, returns once they are on disk.
     bool write(const std::string &records, bool sync);
-    int writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
+    int writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
                    const struct stat &file);
 
     std::string m_workDir;

@@ -56,66 +56,75 @@ void AppendJsonString(std::string &out, std::string_view text)
     out += '"';
 }
 
-// "key":"text" for a name in UTF-8, "key64":"base64" for any other bytes,
-// so that every name comes back byte for byte.
-void AppendName(std::string &out, const char *key, const std::string &name)
+// One record being written: its fields in the order given, then its end.
+class RecordWriter
 {
-    out += '"';
-    out += key;
-    const QByteArrayView bytes(name.data(), qsizetype(name.size()));
-    if (bytes.isValidUtf8()) {
-        out += "\":";
-        AppendJsonString(out, name);
-    } else {
-        out += "64\":\"";
-        out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();
-        out += '"';
+public:
+    RecordWriter(std::string &out, JournalEvent event, const std::string &runId)
+        : m_out(out)
+    {
+        m_out += '{';
+        field("event", EventWord(event));
+        field("run", runId);
     }
-}
 
-void AppendField(std::string &out, const char *key, std::string_view value)
-{
-    out += '"';
-    out += key;
-    out += "\":";
-    AppendJsonString(out, value);
-}
+    RecordWriter &field(const char *key, std::string_view value)
+    {
+        this->key(key);
+        m_out += "\":";
+        AppendJsonString(m_out, value);
+        return *this;
+    }
+    // "key":"text" for a name in UTF-8, "key64":"base64" for any other
+    // bytes, so that every name comes back byte for byte.
+    RecordWriter &name(const char *key, const std::string &name)
+    {
+        this->key(key);
+        const QByteArrayView bytes(name.data(), qsizetype(name.size()));
+        if (bytes.isValidUtf8()) {
+            m_out += "\":";
+            AppendJsonString(m_out, name);
+        } else {
+            m_out += "64\":\"";
+            m_out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();
+            m_out += '"';
+        }
+        return *this;
+    }
+    // Numbers are written as strings: JSON readers keep only 53 bits of a number.
+    template<typename Number>
+    RecordWriter &number(const char *key, Number value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(value)).ptr;
+        return field(key, std::string_view(digits, std::size_t(end - digits)));
+    }
+    // The fields of a move: the old name, the folder and the name there, the
+    // file's identity.
+    RecordWriter &move(const std::string &from, std::string_view folder, const std::string &name,
+                       const FileIdentity &identity)
+    {
+        return this->name("from", from)
+            .field("to", folder)
+            .name("name", name)
+            .number("dev", identity.Dev)
+            .number("ino", identity.Ino)
+            .number("size", identity.Size)
+            .number("mtime", identity.MtimeNs);
+    }
+    void end() { m_out += "}\n"; }
 
-template<typename Number>
-void AppendNumberField(std::string &out, const char *key, Number value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(value)).ptr;
-    AppendField(out, key, std::string_view(digits, std::size_t(end - digits)));
-}
+private:
+    void key(const char *key)
+    {
+        if (m_out.back() != '{')
+            m_out += ',';
+        m_out += '"';
+        m_out += key;
+    }
 
-std::string RecordHead(JournalEvent event, const std::string &runId)
-{
-    std::string out = "{";
-    AppendField(out, "event", EventWord(event));
-    out += ',';
-    AppendField(out, "run", runId);
-    return out;
-}
-
-void AppendMoveFields(std::string &out, const std::string &from, const char *folder, const std::string &name,
-                      const FileIdentity &identity)
-{
-    out += ',';
-    AppendName(out, "from", from);
-    out += ',';
-    AppendField(out, "to", folder);
-    out += ',';
-    AppendName(out, "name", name);
-    out += ',';
-    AppendNumberField(out, "dev", identity.Dev);
-    out += ',';
-    AppendNumberField(out, "ino", identity.Ino);
-    out += ',';
-    AppendNumberField(out, "size", identity.Size);
-    out += ',';
-    AppendNumberField(out, "mtime", identity.MtimeNs);
-}
+    std::string &m_out;
+};
 
 bool IsOneName(const std::string &name)
 {
@@ -203,28 +212,22 @@ std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
 
 std::string StartRecord(const std::string &runId, const std::string &at)
 {
-    std::string record = RecordHead(JournalEvent::Start, runId);
-    record += ',';
-    AppendField(record, "at", at);
-    record += "}\n";
+    std::string record;
+    RecordWriter(record, JournalEvent::Start, runId).field("at", at).end();
     return record;
 }
 
 std::string FolderRecord(const std::string &runId, const char *folder)
 {
-    std::string record = RecordHead(JournalEvent::Folder, runId);
-    record += ',';
-    AppendField(record, "folder", folder);
-    record += "}\n";
+    std::string record;
+    RecordWriter(record, JournalEvent::Folder, runId).field("folder", folder).end();
     return record;
 }
 
 void AppendMoveRecord(std::string &out, const std::string &runId, const std::string &from, const char *folder,
                       const std::string &name, const FileIdentity &identity)
 {
-    out += RecordHead(JournalEvent::Move, runId);
-    AppendMoveFields(out, from, folder, name, identity);
-    out += "}\n";
+    RecordWriter(out, JournalEvent::Move, runId).move(from, folder, name, identity).end();
 }
 
 // The fields of a move, how the name is made, and what else it needs to be
@@ -232,45 +235,35 @@ void AppendMoveRecord(std::string &out, const std::string &runId, const std::str
 std::string ClaimRecord(const std::string &runId, JournalClaim::Way by, const std::string &from, const char *folder,
                         const std::string &name, const FileIdentity &identity, unsigned long long links)
 {
-    std::string record = RecordHead(JournalEvent::Claim, runId);
-    AppendMoveFields(record, from, folder, name, identity);
-    record += ',';
-    AppendField(record, "by", WayWord(by));
-    record += ',';
-    AppendNumberField(record, "links", links);
-    record += "}\n";
+    std::string record;
+    RecordWriter(record, JournalEvent::Claim, runId)
+        .move(from, folder, name, identity)
+        .field("by", WayWord(by))
+        .number("links", links)
+        .end();
     return record;
 }
 
 std::string UndoLeftRecord(const std::string &runId, const JournalStay &left)
 {
-    std::string record = RecordHead(JournalEvent::UndoLeft, runId);
-    record += ',';
-    AppendName(record, "from", left.Move.From);
-    record += ',';
-    AppendField(record, "to", left.Move.Folder);
-    record += ',';
-    AppendName(record, "name", left.Move.Name);
-    record += ',';
-    AppendField(record, "why", left.Why.toStdString());
-    record += "}\n";
+    std::string record;
+    RecordWriter(record, JournalEvent::UndoLeft, runId)
+        .name("from", left.Move.From)
+        .field("to", left.Move.Folder)
+        .name("name", left.Move.Name)
+        .field("why", left.Why.toStdString())
+        .end();
     return record;
 }
 
 std::string UndoneRecord(const std::string &runId, const std::string &at, int back, int stillThere, off_t aloneFrom)
 {
-    std::string record = RecordHead(JournalEvent::Undone, runId);
-    record += ',';
-    AppendField(record, "at", at);
-    record += ',';
-    AppendNumberField(record, "back", back);
-    record += ',';
-    AppendNumberField(record, "stayed", stillThere);
-    if (aloneFrom >= 0) {
-        record += ',';
-        AppendNumberField(record, "start", aloneFrom);
-    }
-    record += "}\n";
+    std::string record;
+    RecordWriter writer(record, JournalEvent::Undone, runId);
+    writer.field("at", at).number("back", back).number("stayed", stillThere);
+    if (aloneFrom >= 0)
+        writer.number("start", aloneFrom);
+    writer.end();
     return record;
 }
 

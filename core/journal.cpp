@@ -277,10 +277,10 @@ void RunJournal::writeAhead(std::stop_token stop)
     }
 }
 
-int RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
+RunJournal::MoveRecord RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
 {
     if (!ok())
-        return JournalFailed;
+        return {0, true};
     if (m_next < m_planned.size() && std::strcmp(folder, DestinationName(Destination::Final)) == 0
         && m_planned[m_next].From == from && m_planned[m_next].Name == name) {
         const std::size_t index = m_next++;
@@ -288,44 +288,44 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
              ready = m_ready.load(std::memory_order_acquire))
             m_ready.wait(ready, std::memory_order_acquire);
         if (m_written[index])
-            return 0;
+            return {};
         if (m_aheadFailed.load(std::memory_order_acquire)) {
             m_failed = m_aheadError;
             m_ahead.request_stop();
-            return JournalFailed;
+            return {0, true};
         }
         // Its identity could not be read ahead: try now, and learn why.
     }
     FileIdentity identity;
     if (const int error = ReadIdentity(m_work.get(), from, identity))
-        return error;
+        return {error, false};
     std::string record;
     AppendMoveRecord(record, m_runId, from, folder, name, identity);
     if (write(record, true))
-        return 0;
+        return {};
     m_ahead.request_stop();
-    return JournalFailed;
+    return {0, true};
 }
 
-int RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
-                           const struct stat &file)
+bool RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
+                            const struct stat &file)
 {
     return writeClaim(JournalClaim::Way::Link, from, folder, name, file);
 }
 
-int RunJournal::recordClaim(const std::string &from, const char *folder, const std::string &name,
-                            const struct stat &claim)
+bool RunJournal::recordClaim(const std::string &from, const char *folder, const std::string &name,
+                             const struct stat &claim)
 {
     return writeClaim(JournalClaim::Way::Create, from, folder, name, claim);
 }
 
-int RunJournal::writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
-                           const struct stat &file)
+bool RunJournal::writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
+                            const struct stat &file)
 {
     if (write(ClaimRecord(m_runId, by, from, folder, name, IdentityOf(file), file.st_nlink), true))
-        return 0;
+        return true;
     m_ahead.request_stop();
-    return JournalFailed;
+    return false;
 }
 
 void RunJournal::removeLeftClaims()

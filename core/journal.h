@@ -120,19 +120,26 @@ public:
     // record.
     void announce(std::vector<Planned> moves);
     // Makes sure that the record of this move is on disk, announced or
-    // written now. 0 when it is; otherwise the move must not be made: the
-    // errno of reading the file's identity (the file is gone, most often; the
-    // run goes on), or JournalFailed when the journal cannot be written (the
-    // run stops, error() says why).
-    static constexpr int JournalFailed = -1;
-    int beforeMove(const std::string &from, const char *folder, const std::string &name);
+    // written now. The move may be made only when it is (written()).
+    struct MoveRecord
+    {
+        // The errno of reading the file's identity: the file is gone, most
+        // often; the run goes on.
+        int identityError = 0;
+        // The journal cannot be written: the run stops, error() says why.
+        bool journalFailed = false;
+
+        bool written() const { return identityError == 0 && !journalFailed; }
+    };
+    MoveRecord beforeMove(const std::string &from, const char *folder, const std::string &name);
     // Records that the move of `from` into folder/name is about to give the
-    // file (as lstat sees it) its new name by a link. 0, or JournalFailed:
-    // then the link must not be made.
-    int recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
+    // file (as lstat sees it) its new name by a link. False when the journal
+    // cannot be written: then the link must not be made.
+    bool recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
     // Records the empty file that the move of `from` made to hold its new
-    // name folder/name. 0, or JournalFailed: then the move must not go on.
-    int recordClaim(const std::string &from, const char *folder, const std::string &name, const struct stat &claim);
+    // name folder/name. False when the journal cannot be written: then the
+    // move must not go on.
+    bool recordClaim(const std::string &from, const char *folder, const std::string &name, const struct stat &claim);
     // Removes what moves of earlier runs killed between their claim and
     // their rename left (see RemoveLeftClaims), once per run.
     void removeLeftClaims();
@@ -149,8 +156,8 @@ private:
     void writeAhead(std::stop_token stop);
     // Appends records; with sync, returns once they are on disk.
     bool write(const std::string &records, bool sync);
-    int writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
-                   const struct stat &file);
+    bool writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
+                    const struct stat &file);
 
     std::string m_workDir;
     UniqueFd m_work;

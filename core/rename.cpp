@@ -29,10 +29,6 @@
 namespace {
 
 constexpr std::size_t NameMax = 255;
-// What MoveInto answers when the journal could not take the move's record:
-// the move is not made and the run stops (the journal says why).
-constexpr int JournalRefused = RunJournal::JournalFailed;
-
 // Writes down in the run's journal the names that a move makes on its way.
 class JournalWitness : public MoveWitness
 {
@@ -43,8 +39,16 @@ public:
         , m_folder(folder)
         , m_name(name)
     { }
-    int beforeLink(const struct stat &file) override { return m_journal.recordLink(m_from, m_folder, m_name, file); }
-    int claimed(const struct stat &claim) override { return m_journal.recordClaim(m_from, m_folder, m_name, claim); }
+    // A record the journal cannot take stops the move; the run then finds
+    // the journal failed, whatever errno the move gives.
+    int beforeLink(const struct stat &file) override
+    {
+        return m_journal.recordLink(m_from, m_folder, m_name, file) ? 0 : ECANCELED;
+    }
+    int claimed(const struct stat &claim) override
+    {
+        return m_journal.recordClaim(m_from, m_folder, m_name, claim) ? 0 : ECANCELED;
+    }
     // Where the claim way may be needed, an earlier run killed on it may
     // have left empty claims: they go before any of them could be in the way.
     void noReplaceRefused() override { m_journal.removeLeftClaims(); }
@@ -58,23 +62,34 @@ private:
     const std::string &m_name;
 };
 
-// 0, or the errno of the move into the run's folder `to`.
-int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
+// How a move into one of the run's folders went.
+struct MoveAttempt
+{
+    // 0, or the errno of the move.
+    int error = 0;
+    // The journal could not take the move's record: the move is not made and
+    // the run stops (the journal says why).
+    bool journalFailed = false;
+};
+
+MoveAttempt MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
     if (folders.work() < 0)
-        return folders.openError(Destination::Reste);
+        return {folders.openError(Destination::Reste)};
     const int toFd = folders.folder(to);
     if (toFd < 0)
-        return folders.openError(to);
+        return {folders.openError(to)};
     // No move without its record on disk first: that is what makes a run,
     // even a killed one, undoable.
     RunJournal *journal = folders.journal();
     if (!journal)
-        return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
-    if (const int error = journal->beforeMove(name, DestinationName(to), newName))
-        return error;
+        return {MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str())};
+    if (const RunJournal::MoveRecord record = journal->beforeMove(name, DestinationName(to), newName);
+        !record.written())
+        return {record.identityError, record.journalFailed};
     JournalWitness witness(*journal, name, DestinationName(to), newName);
-    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
+    const int error = MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
+    return {error, error != 0 && !journal->ok()};
 }
 
 // True when `name` in `where` is a second name of the file `source` that an
@@ -143,7 +158,7 @@ public:
 
     NameLook finalName()
     {
-        const int error = MoveInto(m_folders, m_source, Destination::Final, m_target);
+        const int error = attempt(Destination::Final, m_target);
         if (error == 0)
             return {NameHolder::Nobody};
         if (error != EEXIST)
@@ -156,16 +171,28 @@ public:
     bool sameBytes() { return SameBytes(m_folders.work(), m_source.c_str(), m_folders.final(), m_target.c_str()); }
     NameLook oldName(Destination where)
     {
-        const int error = MoveInto(m_folders, m_source, where, m_source);
+        const int error = attempt(where, m_source);
         if (error == 0)
             return {NameHolder::Nobody};
         return {error == EEXIST ? NameHolder::AnotherFile : NameHolder::FolderRefuses, error};
     }
+    // A move was refused because the journal could not take its record.
+    bool journalFailed() const { return m_journalFailed; }
 
 private:
+    // 0, or the errno of the move of the file to `name` in `where`; a
+    // journal that failed counts as a folder that takes no file.
+    int attempt(Destination where, const std::string &name)
+    {
+        const MoveAttempt attempt = MoveInto(m_folders, m_source, where, name);
+        m_journalFailed = m_journalFailed || attempt.journalFailed;
+        return attempt.journalFailed ? ECANCELED : attempt.error;
+    }
+
     const RenameFolders &m_folders;
     const std::string &m_source;
     const std::string &m_target;
+    bool m_journalFailed = false;
 };
 
 NameRefusal RefusedChar(char16_t c)
@@ -348,8 +375,9 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
         return DropOldName(folders, source, routing.where);
     if (routing.where != Destination::Reste)
         return {routing.where, 0, false, refused};
-    return routing.error == JournalRefused ? MoveOutcome{Destination::Reste, routing.error}
-                                           : Kept(folders, source, routing.error);
+    if (looks.journalFailed())
+        return {.journalFailed = true};
+    return Kept(folders, source, routing.error);
 }
 
 void RenameReport::addCause(int error)
@@ -394,7 +422,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
         case Destination::Reste:
             if (outcome.Vanished) {
                 ++report.Vanished;
-            } else if (outcome.Error == JournalRefused) {
+            } else if (outcome.journalFailed) {
                 // Said once, by the journal's own message.
                 ++report.Unreached;
                 ++report.Stayed;

@@ -145,6 +145,9 @@ struct MoveOutcome
     bool Vanished = false;
     // Why its final name was refused, when it was.
     NameRefusal Refused = NameRefusal::None;
+    // It stayed because the journal could not take the move's record: the
+    // run stops (the journal says why).
+    bool journalFailed = false;
 };
 
 // Moves one row's file into "final" under its new name or, when that name is

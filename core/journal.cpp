@@ -615,8 +615,8 @@ RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
     return ReadRunToUndo(fd.get(), movesToo, budget);
 }
 
-bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached, off_t aloneFrom)
+bool RecordUndone(const std::string &workDir, const std::string &runId, int back, const std::vector<UndoLeftFile> &left,
+                  int unreached, off_t aloneFrom)
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
@@ -625,9 +625,9 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
         return false;
     std::string records;
     int stillThere = unreached;
-    for (const JournalStay &stay : stayed) {
-        records += UndoLeftRecord(runId, stay);
-        stillThere += stay.StillThere ? 1 : 0;
+    for (const UndoLeftFile &file : left) {
+        records += UndoLeftRecord(runId, file);
+        stillThere += file.StillThere ? 1 : 0;
     }
     records += UndoneRecord(runId, NowUtc(), back, stillThere, aloneFrom);
     return WriteAll(fd.get(), records) == 0;

@@ -190,7 +190,8 @@ struct JournalMove
     FileIdentity Identity;
 };
 
-struct JournalStay
+// A file that an undo left where it found it (a "stayed" record), and why.
+struct UndoLeftFile
 {
     JournalMove Move;
     QString Why;
@@ -245,5 +246,5 @@ std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::stri
 // unreached: files the undo did not reach (it was stopped), still in place.
 // aloneFrom: where the run starts, when nothing else lies between there and
 // the journal's end (a later reading skips the run at once); -1 otherwise.
-bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached = 0, off_t aloneFrom = -1);
+bool RecordUndone(const std::string &workDir, const std::string &runId, int back, const std::vector<UndoLeftFile> &left,
+                  int unreached = 0, off_t aloneFrom = -1);

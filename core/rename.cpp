@@ -382,7 +382,8 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 
 void RenameReport::addCause(int error)
 {
-    const auto known = std::find_if(Causes.begin(), Causes.end(), [&](const StayCause &c) { return c.Error == error; });
+    const auto known =
+        std::find_if(Causes.begin(), Causes.end(), [&](const KeptBackCause &c) { return c.Error == error; });
     if (known != Causes.end())
         ++known->Files;
     else
@@ -407,7 +408,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         if ((stop && stop->load(std::memory_order_relaxed)) || !journal.ok()) {
             ++report.Unreached;
-            ++report.Stayed;
+            ++report.keptBack;
             return;
         }
         const MoveOutcome outcome = MoveRow(folders, rows[std::size_t(row)]);
@@ -425,9 +426,9 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
             } else if (outcome.journalFailed) {
                 // Said once, by the journal's own message.
                 ++report.Unreached;
-                ++report.Stayed;
+                ++report.keptBack;
             } else {
-                ++report.Stayed;
+                ++report.keptBack;
                 report.addCause(outcome.Error);
             }
             break;
@@ -474,7 +475,7 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
     return text;
 }
 
-QString StayCauseText(const StayCause &cause)
+QString KeptBackCauseText(const KeptBackCause &cause)
 {
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
         .arg(CountText(cause.Files), ErrorText(cause.Error));

@@ -41,9 +41,9 @@ enum class NameRefusal : std::uint8_t {
 };
 inline constexpr int NameRefusalCount = int(NameRefusal::Invalid) + 1;
 
-// Why files stayed in the folder worked on: one system error and how many
-// files it kept back.
-struct StayCause
+// Why a run kept files back in the folder worked on: one system error and
+// how many files it kept back.
+struct KeptBackCause
 {
     int Error = 0;
     int Files = 0;
@@ -54,14 +54,15 @@ struct RenameReport
     int Final = 0;
     int Doublon = 0;
     int TailleDifferente = 0;
-    // Files left where they were, including rows a stop left unreached.
-    int Stayed = 0;
+    // Files the run kept back where they were (their destination was Reste),
+    // including rows a stop left unreached.
+    int keptBack = 0;
     // Files that were gone when their turn came (another program, another run).
     int Vanished = 0;
     // Rows left unreached because the run was asked to stop.
     int Unreached = 0;
     // One entry per distinct error, in the order first met.
-    std::vector<StayCause> Causes;
+    std::vector<KeptBackCause> Causes;
     // Files sent to "TailleDifferente" under their old names because their
     // final name was refused, by NameRefusal.
     std::array<int, NameRefusalCount> Refused{};
@@ -76,7 +77,7 @@ struct RenameReport
 // run still lists of the files it was given.
 QString RenameSummaryText(const RenameReport &report, int stayed);
 // One French line for a cause: how many files it kept back, and why.
-QString StayCauseText(const StayCause &cause);
+QString KeptBackCauseText(const KeptBackCause &cause);
 // One French line per refusal cause of the run's final names: how many
 // files went to "TailleDifferente" for it.
 QStringList RefusedNameLines(const RenameReport &report);

@@ -244,7 +244,7 @@ std::string ClaimRecord(const std::string &runId, JournalClaim::Way by, const st
     return record;
 }
 
-std::string UndoLeftRecord(const std::string &runId, const JournalStay &left)
+std::string UndoLeftRecord(const std::string &runId, const UndoLeftFile &left)
 {
     std::string record;
     RecordWriter(record, JournalEvent::UndoLeft, runId)

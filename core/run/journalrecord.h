@@ -31,7 +31,7 @@ void AppendMoveRecord(std::string &out, const std::string &runId, const std::str
 std::string ClaimRecord(const std::string &runId, JournalClaim::Way by, const std::string &from, const char *folder,
                         const std::string &name, const FileIdentity &identity, unsigned long long links);
 // A file that an undo left where the run put it (the "stayed" record).
-std::string UndoLeftRecord(const std::string &runId, const JournalStay &left);
+std::string UndoLeftRecord(const std::string &runId, const UndoLeftFile &left);
 // The run was undone: back files came back, stillThere are still where the
 // run put them; aloneFrom is where the run starts when nothing else lies
 // between there and the journal's end, -1 otherwise.

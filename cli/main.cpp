@@ -167,8 +167,8 @@ void SayOutcome(const RenameReport &report, int stayed)
 {
     Say(RenameSummaryText(report, stayed));
     QStringList causes;
-    for (const StayCause &cause : report.Causes)
-        causes << StayCauseText(cause);
+    for (const KeptBackCause &cause : report.Causes)
+        causes << KeptBackCauseText(cause);
     for (const QString &cause : causes + RefusedNameLines(report))
         Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(cause));
 }
@@ -198,8 +198,8 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
     const UndoReport report = UndoLastRun(workDir, &progress, &StopAsked);
     progress.finish();
     Say(UndoSummaryText(report));
-    for (const JournalStay &stay : report.Stayed)
-        Say(UndoStayText(stay));
+    for (const UndoLeftFile &stay : report.leftFiles)
+        Say(UndoLeftText(stay));
     if (!report.JournalError.isEmpty())
         Say(report.JournalError);
     if (StopAsked.load())
@@ -207,7 +207,7 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
     const std::vector<FileRow> rows = Scan(command, workDir, progress);
     if (!PrintCatalogue(rows, workDir, command.Format, progress))
         return BadUsage;
-    return report.Stayed.empty() && report.JournalError.isEmpty() ? Done : FilesStayed;
+    return report.leftFiles.empty() && report.JournalError.isEmpty() ? Done : FilesStayed;
 }
 
 int Run(const CliCommand &command)
@@ -246,7 +246,7 @@ int Run(const CliCommand &command)
     progress.finish();
     if (StopAsked.load()) {
         // Stopped by the user: what is left is said, not listed again.
-        SayOutcome(report, report.Stayed);
+        SayOutcome(report, report.keptBack);
         if (!report.JournalError.isEmpty())
             Say(report.JournalError);
         return 128 + StopSignal.load();

@@ -62,10 +62,10 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 
 QString CatalogueModel::destinationText(Destination destination)
 {
-    // The three folders are shown by their names on disk.
-    if (destination == Destination::Stayed)
-        return tr("reste");
-    return QString::fromLatin1(FolderNameOf(destination));
+    // The three folders are shown by their names on disk, "reste" in the
+    // user's language.
+    const char *name = DestinationName(destination);
+    return destination == Destination::Reste ? tr(name) : QString::fromLatin1(name);
 }
 
 QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -229,7 +229,7 @@ std::vector<int> CatalogueModel::destinationRanks() const
     // other columns; there are only four texts, so each row's rank is the
     // number of rows whose text comes first, found by counting.
     constexpr Destination all[] = {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
-                                   Destination::Stayed};
+                                   Destination::Reste};
     std::vector<int> ranks(m_rows.size(), 0);
     if (m_destinations.size() != m_rows.size())
         return ranks;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/filerow.h"
+#include "core/perkey.h"
 
 #include <array>
 #include <cstddef>
@@ -17,14 +18,7 @@ constexpr std::array<Column, 3> AllColumns{Column::FileName, Column::FinalName, 
 
 // One value per column, indexed by the column.
 template<typename T>
-struct PerColumn : std::array<T, AllColumns.size()>
-{
-    constexpr T &operator[](Column column) { return Base::operator[](std::size_t(column)); }
-    constexpr const T &operator[](Column column) const { return Base::operator[](std::size_t(column)); }
-
-private:
-    using Base = std::array<T, AllColumns.size()>;
-};
+using PerColumn = PerKey<Column, T, AllColumns.size()>;
 
 // The text a name column shows (FileName or FinalName); the Destination
 // column's text is not the row's.

@@ -6,17 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-const char *FolderNameOf(Destination folder)
-{
-    switch (folder) {
-    case Destination::Final: return FinalFolder;
-    case Destination::Doublon: return DoublonFolder;
-    case Destination::TailleDifferente: return TailleDifferenteFolder;
-    case Destination::Stayed: break;
-    }
-    return ".";
-}
-
 UniqueFd OpenWorkDir(const std::string &workDir)
 {
     return UniqueFd(::open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

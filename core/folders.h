@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/run/destination.h"
 #include "core/uniquefd.h"
 
 #include <dirent.h>
@@ -12,15 +13,16 @@
 
 // The folder worked on and the three folders a renaming run fills in it.
 
-inline constexpr const char *FinalFolder = "final";
-inline constexpr const char *DoublonFolder = "doublon";
-inline constexpr const char *TailleDifferenteFolder = "TailleDifferente";
+inline constexpr const char *FinalFolder = DestinationName(Destination::Final);
+inline constexpr const char *DoublonFolder = DestinationName(Destination::Doublon);
+inline constexpr const char *TailleDifferenteFolder = DestinationName(Destination::TailleDifferente);
 
-// Where a row's file goes; Stayed is the folder worked on.
-enum class Destination { Final, Doublon, TailleDifferente, Stayed };
-
-// The folder's own name for Final, Doublon and TailleDifferente; "." for Stayed.
-const char *FolderNameOf(Destination folder);
+// The folder's path from the folder worked on: its name (DestinationName) for
+// Final, Doublon and TailleDifferente; "." for Reste.
+constexpr const char *FolderNameOf(Destination where)
+{
+    return where == Destination::Reste ? "." : DestinationName(where);
+}
 
 // Opens the folder worked on (WorkDir's form, or any path to it); invalid,
 // with errno set, when it cannot be opened.
@@ -28,7 +30,7 @@ UniqueFd OpenWorkDir(const std::string &workDir);
 
 // Opens one of the run's folders in the folder workFd, never through a
 // symbolic link (a link is no folder); invalid, with errno set, when it
-// cannot be opened. Stayed opens the folder worked on again.
+// cannot be opened. Reste opens the folder worked on again.
 UniqueFd OpenSubfolder(int workFd, Destination where);
 
 struct ListingCloser

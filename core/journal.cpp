@@ -7,14 +7,10 @@
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/fullio.h"
-#include "core/scan.h"
+#include "core/run/journalrecord.h"
 
-#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -24,7 +20,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <unordered_set>
@@ -34,8 +29,6 @@ namespace {
 // Announced records go out in writes of about this size.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-const char *const Folders[] = {FinalFolder, DoublonFolder, TailleDifferenteFolder};
-
 QString CannotWrite(int error)
 {
     return QCoreApplication::translate(
@@ -43,68 +36,6 @@ QString CannotWrite(int error)
                "Le journal des renommages (%1) ne peut pas être écrit : %2. Le renommage s'arrête là : "
                "aucun autre fichier n'est déplacé.")
         .arg(QString::fromLatin1(JournalName), ErrorText(error));
-}
-
-void AppendJsonString(std::string &out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-// "key":"text" for a name in UTF-8, "key64":"base64" for any other bytes,
-// so that every name comes back byte for byte.
-void AppendName(std::string &out, const char *key, const std::string &name)
-{
-    out += '"';
-    out += key;
-    const QByteArrayView bytes(name.data(), qsizetype(name.size()));
-    if (bytes.isValidUtf8()) {
-        out += "\":";
-        AppendJsonString(out, name);
-    } else {
-        out += "64\":\"";
-        out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();
-        out += '"';
-    }
-}
-
-void AppendField(std::string &out, const char *key, std::string_view value)
-{
-    out += '"';
-    out += key;
-    out += "\":";
-    AppendJsonString(out, value);
-}
-
-template<typename Number>
-void AppendNumberField(std::string &out, const char *key, Number value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(value)).ptr;
-    AppendField(out, key, std::string_view(digits, std::size_t(end - digits)));
-}
-
-std::string RecordHead(const char *event, const std::string &runId)
-{
-    std::string out = "{";
-    AppendField(out, "event", event);
-    out += ',';
-    AppendField(out, "run", runId);
-    return out;
 }
 
 std::string NowUtc()
@@ -234,102 +165,6 @@ int OpenForAppend(int workFd, UniqueFd &fd, QString *refused)
     return last == '\n' ? 0 : WriteAll(fd.get(), "\n");
 }
 
-bool IsOneName(const std::string &name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\0') == std::string::npos;
-}
-
-std::optional<std::string> NameField(const QJsonObject &record, const QString &key)
-{
-    std::string name;
-    if (const QJsonValue text = record.value(key); text.isString()) {
-        name = text.toString().toStdString();
-    } else if (const QJsonValue base64 = record.value(key + QStringLiteral("64")); base64.isString()) {
-        const auto decoded =
-            QByteArray::fromBase64Encoding(base64.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return std::nullopt;
-        name = decoded.decoded.toStdString();
-    } else {
-        return std::nullopt;
-    }
-    if (!IsOneName(name))
-        return std::nullopt;
-    return name;
-}
-
-std::optional<unsigned long long> NumberField(const QJsonObject &record, const QString &key)
-{
-    const QJsonValue value = record.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    bool ok = false;
-    const unsigned long long number = value.toString().toULongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
-
-// Whether an undone record leaves no file where the run put it: "stayed" is
-// their number, or (older versions) the list of every file left.
-bool UndoneWhole(const QJsonObject &record)
-{
-    const QJsonValue stayed = record.value(QStringLiteral("stayed"));
-    if (stayed.isArray())
-        return stayed.toArray().isEmpty();
-    return !stayed.isString() || stayed.toString() == u"0";
-}
-
-// A name the scan would list: where undo may put a file back.
-bool IsListedName(const std::string &name)
-{
-    return name.front() != '.' && HasKarExtension(name);
-}
-
-bool IsRunFolder(const std::string &folder)
-{
-    for (const char *known : Folders) {
-        if (folder == known)
-            return true;
-    }
-    return false;
-}
-
-std::optional<JournalMove> MoveFrom(const QJsonObject &record)
-{
-    const auto from = NameField(record, QStringLiteral("from"));
-    const auto name = NameField(record, QStringLiteral("name"));
-    const std::string folder = record.value(QStringLiteral("to")).toString().toStdString();
-    const auto dev = NumberField(record, QStringLiteral("dev"));
-    const auto ino = NumberField(record, QStringLiteral("ino"));
-    const auto size = NumberField(record, QStringLiteral("size"));
-    const auto mtime = NumberField(record, QStringLiteral("mtime"));
-    if (!from || !name || !IsRunFolder(folder) || !dev || !ino || !size || !mtime || !IsListedName(*from))
-        return std::nullopt;
-    return JournalMove{*from, folder, *name, {dev_t(*dev), ino_t(*ino), off_t(*size), qint64(*mtime)}};
-}
-
-std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
-{
-    const QString by = record.value(QStringLiteral("by")).toString();
-    // An undo makes its claims in the folder worked on.
-    const bool workFolder = record.value(QStringLiteral("to")).toString().isEmpty();
-    QJsonObject move = record;
-    if (workFolder)
-        move.insert(QStringLiteral("to"), QString::fromLatin1(FinalFolder));
-    const auto fields = MoveFrom(move);
-    const auto links = NumberField(record, QStringLiteral("links"));
-    if (!fields || !links || (by != u"link" && by != u"create") || (workFolder && by != u"create"))
-        return std::nullopt;
-    return JournalClaim{by == u"link" ? JournalClaim::Way::Link : JournalClaim::Way::Create,
-                        fields->From,
-                        workFolder ? std::string() : fields->Folder,
-                        fields->Name,
-                        fields->Identity,
-                        *links};
-}
-
 } // namespace
 
 FileIdentity IdentityOf(const struct stat &st)
@@ -351,12 +186,8 @@ RunJournal::RunJournal(const std::string &workDir)
         m_failed = refused.isEmpty() ? CannotWrite(error) : RunRefused(refused);
         return;
     }
-    std::string start = RecordHead("start", m_runId);
-    start += ',';
-    AppendField(start, "at", NowUtc());
-    start += "}\n";
     // Synced with the first record that announces a step.
-    write(start, false);
+    write(StartRecord(m_runId, NowUtc()), false);
 }
 
 bool RunJournal::write(const std::string &records, bool sync)
@@ -372,11 +203,7 @@ bool RunJournal::write(const std::string &records, bool sync)
 
 bool RunJournal::recordFolder(const char *folder)
 {
-    std::string record = RecordHead("folder", m_runId);
-    record += ',';
-    AppendField(record, "folder", folder);
-    record += "}\n";
-    return write(record, true);
+    return write(FolderRecord(m_runId, folder), true);
 }
 
 RunJournal::~RunJournal() = default;
@@ -393,43 +220,6 @@ int ReadIdentity(int workFd, const std::string &name, FileIdentity &identity)
         return errno;
     identity = IdentityOf(st);
     return 0;
-}
-
-void AppendMove(std::string &out, const std::string &runId, const std::string &from, const char *folder,
-                const std::string &name, const FileIdentity &identity, const char *event = "move")
-{
-    out += RecordHead(event, runId);
-    out += ',';
-    AppendName(out, "from", from);
-    out += ',';
-    AppendField(out, "to", folder);
-    out += ',';
-    AppendName(out, "name", name);
-    out += ',';
-    AppendNumberField(out, "dev", identity.Dev);
-    out += ',';
-    AppendNumberField(out, "ino", identity.Ino);
-    out += ',';
-    AppendNumberField(out, "size", identity.Size);
-    out += ',';
-    AppendNumberField(out, "mtime", identity.MtimeNs);
-    out += "}\n";
-}
-
-// A claim record: the fields of a move, how the name is made, and what else
-// it needs to be recognised.
-std::string ClaimRecord(const std::string &runId, const char *by, const std::string &from, const char *folder,
-                        const std::string &name, const FileIdentity &identity, unsigned long long links)
-{
-    std::string record;
-    AppendMove(record, runId, from, folder, name, identity, "claim");
-    record.resize(record.size() - 2); // "}\n"
-    record += ',';
-    AppendField(record, "by", by);
-    record += ',';
-    AppendNumberField(record, "links", links);
-    record += "}\n";
-    return record;
 }
 
 // The first moves wait for the first write: it comes soon.
@@ -459,7 +249,8 @@ void RunJournal::writeAhead(std::stop_token stop)
     for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
         FileIdentity identity;
         if (ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
-            AppendMove(pending, m_runId, m_planned[i].From, FinalFolder, m_planned[i].Name, identity);
+            AppendMoveRecord(pending, m_runId, m_planned[i].From, DestinationName(Destination::Final),
+                             m_planned[i].Name, identity);
             m_written[i] = 1;
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
@@ -486,55 +277,55 @@ void RunJournal::writeAhead(std::stop_token stop)
     }
 }
 
-int RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
+RunJournal::MoveRecord RunJournal::beforeMove(const std::string &from, const char *folder, const std::string &name)
 {
     if (!ok())
-        return JournalFailed;
-    if (m_next < m_planned.size() && std::strcmp(folder, FinalFolder) == 0 && m_planned[m_next].From == from
-        && m_planned[m_next].Name == name) {
+        return {0, true};
+    if (m_next < m_planned.size() && std::strcmp(folder, DestinationName(Destination::Final)) == 0
+        && m_planned[m_next].From == from && m_planned[m_next].Name == name) {
         const std::size_t index = m_next++;
         for (std::size_t ready = m_ready.load(std::memory_order_acquire); ready <= index;
              ready = m_ready.load(std::memory_order_acquire))
             m_ready.wait(ready, std::memory_order_acquire);
         if (m_written[index])
-            return 0;
+            return {};
         if (m_aheadFailed.load(std::memory_order_acquire)) {
             m_failed = m_aheadError;
             m_ahead.request_stop();
-            return JournalFailed;
+            return {0, true};
         }
         // Its identity could not be read ahead: try now, and learn why.
     }
     FileIdentity identity;
     if (const int error = ReadIdentity(m_work.get(), from, identity))
-        return error;
+        return {error, false};
     std::string record;
-    AppendMove(record, m_runId, from, folder, name, identity);
+    AppendMoveRecord(record, m_runId, from, folder, name, identity);
     if (write(record, true))
-        return 0;
+        return {};
     m_ahead.request_stop();
-    return JournalFailed;
+    return {0, true};
 }
 
-int RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
-                           const struct stat &file)
+bool RunJournal::recordLink(const std::string &from, const char *folder, const std::string &name,
+                            const struct stat &file)
 {
-    return writeClaim("link", from, folder, name, file);
+    return writeClaim(JournalClaim::Way::Link, from, folder, name, file);
 }
 
-int RunJournal::recordClaim(const std::string &from, const char *folder, const std::string &name,
-                            const struct stat &claim)
+bool RunJournal::recordClaim(const std::string &from, const char *folder, const std::string &name,
+                             const struct stat &claim)
 {
-    return writeClaim("create", from, folder, name, claim);
+    return writeClaim(JournalClaim::Way::Create, from, folder, name, claim);
 }
 
-int RunJournal::writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
-                           const struct stat &file)
+bool RunJournal::writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
+                            const struct stat &file)
 {
     if (write(ClaimRecord(m_runId, by, from, folder, name, IdentityOf(file), file.st_nlink), true))
-        return 0;
+        return true;
     m_ahead.request_stop();
-    return JournalFailed;
+    return false;
 }
 
 void RunJournal::removeLeftClaims()
@@ -554,10 +345,7 @@ void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
         UniqueFd folder;
         int dirFd = workFd;
         if (!claim.Folder.empty()) {
-            folder = OpenSubfolder(workFd,
-                                   claim.Folder == FinalFolder         ? Destination::Final
-                                       : claim.Folder == DoublonFolder ? Destination::Doublon
-                                                                       : Destination::TailleDifferente);
+            folder = OpenSubfolder(workFd, RunFolderNamed(claim.Folder).value_or(Destination::TailleDifferente));
             dirFd = folder.get();
         }
         struct stat st = {};
@@ -577,7 +365,8 @@ int RecordUndoClaim(const std::string &workDir, const std::string &runId, const 
     QString refused;
     if (const int error = OpenForAppend(work.get(), fd, &refused))
         return error;
-    return WriteAndSync(fd.get(), ClaimRecord(runId, "create", from, "", name, IdentityOf(claim), claim.st_nlink));
+    return WriteAndSync(
+        fd.get(), ClaimRecord(runId, JournalClaim::Way::Create, from, "", name, IdentityOf(claim), claim.st_nlink));
 }
 
 const std::vector<JournalClaim> &RunJournal::earlierClaims()
@@ -719,11 +508,6 @@ private:
     off_t m_pos = 0;
 };
 
-std::optional<unsigned long long> NumberOf(const QJsonObject &record, const char *key)
-{
-    return NumberField(record, QString::fromLatin1(key));
-}
-
 } // namespace
 
 RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
@@ -744,13 +528,11 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
     while (lines.previous(line, at, tooLong)) {
         if (tooLong)
             continue;
-        const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
-        if (!document.isObject())
+        const std::optional<JournalRecord> record = JournalRecord::decode(line);
+        if (!record)
             continue;
-        const QJsonObject record = document.object();
-        const std::string id = record.value(QStringLiteral("run")).toString().toStdString();
-        const QString event = record.value(QStringLiteral("event")).toString();
+        const std::string &id = record->run();
+        const JournalEvent event = record->event();
         if (id.empty())
             continue;
         if (run && id != run->Id) {
@@ -759,12 +541,12 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
         }
         if (!run) {
             // The newest undone record of a run decides whether it is done.
-            if (event == u"undone" && decided.insert(id).second && UndoneWhole(record)) {
+            if (event == JournalEvent::Undone && decided.insert(id).second && record->undoneWhole()) {
                 done.insert(id);
                 alone = false;
                 // Its records lie, alone, between its start and here.
-                if (const auto start = NumberOf(record, "start"); start && off_t(*start) < at)
-                    lines.jumpTo(off_t(*start));
+                if (const auto start = record->runStart(); start && *start < at)
+                    lines.jumpTo(*start);
                 continue;
             }
             if (done.count(id)) {
@@ -776,17 +558,16 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
             if (!movesToo)
                 break;
         }
-        if (event == u"start") {
-            run->At = record.value(QStringLiteral("at")).toString();
+        if (event == JournalEvent::Start) {
+            run->At = record->startedAt();
             run->Start = at;
             break;
         }
-        if (event == u"folder") {
-            const std::string folder = record.value(QStringLiteral("folder")).toString().toStdString();
-            if (IsRunFolder(folder))
-                run->CreatedFolders.push_back(folder);
-        } else if (event == u"move") {
-            if (auto move = MoveFrom(record))
+        if (event == JournalEvent::Folder) {
+            if (auto folder = record->createdFolder())
+                run->CreatedFolders.push_back(std::move(*folder));
+        } else if (event == JournalEvent::Move) {
+            if (auto move = record->move())
                 run->Moves.push_back(std::move(*move));
         }
     }
@@ -834,8 +615,8 @@ RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
     return ReadRunToUndo(fd.get(), movesToo, budget);
 }
 
-bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached, off_t aloneFrom)
+bool RecordUndone(const std::string &workDir, const std::string &runId, int back, const std::vector<UndoLeftFile> &left,
+                  int unreached, off_t aloneFrom)
 {
     const UniqueFd work = OpenWorkDir(workDir);
     UniqueFd fd;
@@ -844,31 +625,11 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
         return false;
     std::string records;
     int stillThere = unreached;
-    for (const JournalStay &stay : stayed) {
-        records += RecordHead("stayed", runId);
-        records += ',';
-        AppendName(records, "from", stay.Move.From);
-        records += ',';
-        AppendField(records, "to", stay.Move.Folder);
-        records += ',';
-        AppendName(records, "name", stay.Move.Name);
-        records += ',';
-        AppendField(records, "why", stay.Why.toStdString());
-        records += "}\n";
-        stillThere += stay.StillThere ? 1 : 0;
+    for (const UndoLeftFile &file : left) {
+        records += UndoLeftRecord(runId, file);
+        stillThere += file.StillThere ? 1 : 0;
     }
-    records += RecordHead("undone", runId);
-    records += ',';
-    AppendField(records, "at", NowUtc());
-    records += ',';
-    AppendNumberField(records, "back", back);
-    records += ',';
-    AppendNumberField(records, "stayed", stillThere);
-    if (aloneFrom >= 0) {
-        records += ',';
-        AppendNumberField(records, "start", aloneFrom);
-    }
-    records += "}\n";
+    records += UndoneRecord(runId, NowUtc(), back, stillThere, aloneFrom);
     return WriteAll(fd.get(), records) == 0;
 }
 
@@ -887,17 +648,12 @@ std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::stri
     off_t at = 0;
     bool tooLong = false;
     while (lines.previous(line, at, tooLong)) {
-        if (tooLong || line.find("\"claim\"") == std::string_view::npos)
+        if (tooLong || !JournalRecord::mayBeClaim(line))
             continue;
-        const QJsonDocument document =
-            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
-        if (!document.isObject())
+        const std::optional<JournalRecord> record = JournalRecord::decode(line);
+        if (!record || record->event() != JournalEvent::Claim || record->run() == exceptRun)
             continue;
-        const QJsonObject record = document.object();
-        if (record.value(QStringLiteral("event")).toString() != u"claim"
-            || record.value(QStringLiteral("run")).toString().toStdString() == exceptRun)
-            continue;
-        if (auto claim = ClaimFrom(record))
+        if (auto claim = record->claim())
             claims.push_back(std::move(*claim));
     }
     std::reverse(claims.begin(), claims.end());

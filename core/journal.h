@@ -19,7 +19,8 @@
 
 // The journal of the renaming runs of a folder: a hidden file in that folder,
 // so that it travels with the collection and the scan never lists it. One
-// JSON object per line, only ever appended to:
+// JSON object per line (written and read back by core/run/journalrecord.*),
+// only ever appended to:
 //   {"event":"start","run":ID,"at":UTC time}
 //   {"event":"folder","run":ID,"folder":"final"}          about to create it
 //   {"event":"move","run":ID,"from":OLD,"to":"final","name":NEW,"dev":…,"ino":…,"size":…,"mtime":…}
@@ -119,19 +120,26 @@ public:
     // record.
     void announce(std::vector<Planned> moves);
     // Makes sure that the record of this move is on disk, announced or
-    // written now. 0 when it is; otherwise the move must not be made: the
-    // errno of reading the file's identity (the file is gone, most often; the
-    // run goes on), or JournalFailed when the journal cannot be written (the
-    // run stops, error() says why).
-    static constexpr int JournalFailed = -1;
-    int beforeMove(const std::string &from, const char *folder, const std::string &name);
+    // written now. The move may be made only when it is (written()).
+    struct MoveRecord
+    {
+        // The errno of reading the file's identity: the file is gone, most
+        // often; the run goes on.
+        int identityError = 0;
+        // The journal cannot be written: the run stops, error() says why.
+        bool journalFailed = false;
+
+        bool written() const { return identityError == 0 && !journalFailed; }
+    };
+    MoveRecord beforeMove(const std::string &from, const char *folder, const std::string &name);
     // Records that the move of `from` into folder/name is about to give the
-    // file (as lstat sees it) its new name by a link. 0, or JournalFailed:
-    // then the link must not be made.
-    int recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
+    // file (as lstat sees it) its new name by a link. False when the journal
+    // cannot be written: then the link must not be made.
+    bool recordLink(const std::string &from, const char *folder, const std::string &name, const struct stat &file);
     // Records the empty file that the move of `from` made to hold its new
-    // name folder/name. 0, or JournalFailed: then the move must not go on.
-    int recordClaim(const std::string &from, const char *folder, const std::string &name, const struct stat &claim);
+    // name folder/name. False when the journal cannot be written: then the
+    // move must not go on.
+    bool recordClaim(const std::string &from, const char *folder, const std::string &name, const struct stat &claim);
     // Removes what moves of earlier runs killed between their claim and
     // their rename left (see RemoveLeftClaims), once per run.
     void removeLeftClaims();
@@ -148,8 +156,8 @@ private:
     void writeAhead(std::stop_token stop);
     // Appends records; with sync, returns once they are on disk.
     bool write(const std::string &records, bool sync);
-    int writeClaim(const char *by, const std::string &from, const char *folder, const std::string &name,
-                   const struct stat &file);
+    bool writeClaim(JournalClaim::Way by, const std::string &from, const char *folder, const std::string &name,
+                    const struct stat &file);
 
     std::string m_workDir;
     UniqueFd m_work;
@@ -182,7 +190,8 @@ struct JournalMove
     FileIdentity Identity;
 };
 
-struct JournalStay
+// A file that an undo left where it found it (a "stayed" record), and why.
+struct UndoLeftFile
 {
     JournalMove Move;
     QString Why;
@@ -237,5 +246,5 @@ std::vector<JournalClaim> ReadClaims(const std::string &workDir, const std::stri
 // unreached: files the undo did not reach (it was stopped), still in place.
 // aloneFrom: where the run starts, when nothing else lies between there and
 // the journal's end (a later reading skips the run at once); -1 otherwise.
-bool RecordUndone(const std::string &workDir, const std::string &runId, int back,
-                  const std::vector<JournalStay> &stayed, int unreached = 0, off_t aloneFrom = -1);
+bool RecordUndone(const std::string &workDir, const std::string &runId, int back, const std::vector<UndoLeftFile> &left,
+                  int unreached = 0, off_t aloneFrom = -1);

@@ -184,7 +184,7 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
                                              const std::vector<int> &selectedRows, ProgressSink *progress,
                                              std::vector<ForecastWhy> *why)
 {
-    std::vector<Destination> destinations(rows.size(), Destination::Stayed);
+    std::vector<Destination> destinations(rows.size(), Destination::Reste);
     if (why)
         why->assign(rows.size(), ForecastWhy::OutsideSelection);
     const auto because = [why](int index, ForecastWhy reason) {
@@ -255,7 +255,7 @@ int TakesNoFileError(const ForecastFolders &folders, Destination where)
 QString TakesNoFileText(const ForecastFolders &folders, Destination where)
 {
     return QCoreApplication::translate("Forecast", "« %1 » ne peut recevoir aucun fichier : %2")
-        .arg(QString::fromLatin1(FolderNameOf(where)), ErrorText(TakesNoFileError(folders, where)));
+        .arg(QString::fromLatin1(DestinationName(where)), ErrorText(TakesNoFileError(folders, where)));
 }
 
 } // namespace
@@ -312,7 +312,7 @@ QString ForecastText(const ForecastFolders &folders, const std::vector<FileRow> 
     // that folder cannot take it.
     const bool clash = why == ForecastWhy::NameRefused || why == ForecastWhy::TakenInFinal
         || why == ForecastWhy::CopyInFinal || why == ForecastWhy::TakenByEarlier || why == ForecastWhy::CopyOfEarlier;
-    if (where == Destination::Stayed && clash) {
+    if (where == Destination::Reste && clash) {
         const Destination fallback = why == ForecastWhy::CopyInFinal || why == ForecastWhy::CopyOfEarlier
             ? Destination::Doublon
             : Destination::TailleDifferente;
@@ -321,7 +321,7 @@ QString ForecastText(const ForecastFolders &folders, const std::vector<FileRow> 
         reason += QLatin1String(", ");
         if (folder.takesFiles)
             reason += QCoreApplication::translate("Forecast", "et %1/%2 existe déjà")
-                          .arg(QString::fromLatin1(FolderNameOf(fallback)), oldName);
+                          .arg(QString::fromLatin1(DestinationName(fallback)), oldName);
         else
             reason += QCoreApplication::translate("Forecast", "et %1").arg(TakesNoFileText(folders, fallback));
     }
@@ -332,9 +332,9 @@ QString ForecastText(const ForecastFolders &folders, const std::vector<FileRow> 
     case Destination::Doublon:
     case Destination::TailleDifferente:
         text = QCoreApplication::translate("Forecast", "Ira dans %1/%2")
-                   .arg(QString::fromLatin1(FolderNameOf(where)), oldName);
+                   .arg(QString::fromLatin1(DestinationName(where)), oldName);
         break;
-    case Destination::Stayed: text = QCoreApplication::translate("Forecast", "Restera dans le répertoire"); break;
+    case Destination::Reste: text = QCoreApplication::translate("Forecast", "Restera dans le répertoire"); break;
     }
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;

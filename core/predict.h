@@ -75,7 +75,7 @@ using ForecastWhy = RouteCause;
 // where a clash is between two files of the same size, whose bytes decide
 // between "doublon" and "TailleDifferente" as in the run. One entry per row,
 // in the rows' order; a row that is not a target, or whose file would stay
-// where it is, gets Stayed.
+// where it is, gets Reste.
 // With why, one ForecastWhy per row too.
 std::vector<Destination> PredictDestinations(const ForecastFolders &folders, const std::vector<FileRow> &rows,
                                              const std::vector<int> &selectedRows, ProgressSink *progress = nullptr,

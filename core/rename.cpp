@@ -29,10 +29,6 @@
 namespace {
 
 constexpr std::size_t NameMax = 255;
-// What MoveInto answers when the journal could not take the move's record:
-// the move is not made and the run stops (the journal says why).
-constexpr int JournalRefused = RunJournal::JournalFailed;
-
 // Writes down in the run's journal the names that a move makes on its way.
 class JournalWitness : public MoveWitness
 {
@@ -43,8 +39,16 @@ public:
         , m_folder(folder)
         , m_name(name)
     { }
-    int beforeLink(const struct stat &file) override { return m_journal.recordLink(m_from, m_folder, m_name, file); }
-    int claimed(const struct stat &claim) override { return m_journal.recordClaim(m_from, m_folder, m_name, claim); }
+    // A record the journal cannot take stops the move; the run then finds
+    // the journal failed, whatever errno the move gives.
+    int beforeLink(const struct stat &file) override
+    {
+        return m_journal.recordLink(m_from, m_folder, m_name, file) ? 0 : ECANCELED;
+    }
+    int claimed(const struct stat &claim) override
+    {
+        return m_journal.recordClaim(m_from, m_folder, m_name, claim) ? 0 : ECANCELED;
+    }
     // Where the claim way may be needed, an earlier run killed on it may
     // have left empty claims: they go before any of them could be in the way.
     void noReplaceRefused() override { m_journal.removeLeftClaims(); }
@@ -58,23 +62,34 @@ private:
     const std::string &m_name;
 };
 
-// 0, or the errno of the move into the run's folder `to`.
-int MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
+// How a move into one of the run's folders went.
+struct MoveAttempt
+{
+    // 0, or the errno of the move.
+    int error = 0;
+    // The journal could not take the move's record: the move is not made and
+    // the run stops (the journal says why).
+    bool journalFailed = false;
+};
+
+MoveAttempt MoveInto(const RenameFolders &folders, const std::string &name, Destination to, const std::string &newName)
 {
     if (folders.work() < 0)
-        return folders.openError(Destination::Stayed);
+        return {folders.openError(Destination::Reste)};
     const int toFd = folders.folder(to);
     if (toFd < 0)
-        return folders.openError(to);
+        return {folders.openError(to)};
     // No move without its record on disk first: that is what makes a run,
     // even a killed one, undoable.
     RunJournal *journal = folders.journal();
     if (!journal)
-        return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str());
-    if (const int error = journal->beforeMove(name, FolderNameOf(to), newName))
-        return error;
-    JournalWitness witness(*journal, name, FolderNameOf(to), newName);
-    return MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
+        return {MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str())};
+    if (const RunJournal::MoveRecord record = journal->beforeMove(name, DestinationName(to), newName);
+        !record.written())
+        return {record.identityError, record.journalFailed};
+    JournalWitness witness(*journal, name, DestinationName(to), newName);
+    const int error = MoveNoReplace(folders.work(), name.c_str(), toFd, newName.c_str(), &witness);
+    return {error, error != 0 && !journal->ok()};
 }
 
 // True when `name` in `where` is a second name of the file `source` that an
@@ -91,7 +106,7 @@ bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Dest
         || ops.fstatat(folders.folder(where), name.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(a.st_mode)
         || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
         return false;
-    const std::string_view folder = FolderNameOf(where);
+    const std::string_view folder = DestinationName(where);
     for (const JournalClaim &claim : journal->earlierClaims()) {
         if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
             && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
@@ -117,8 +132,8 @@ bool Gone(int dirFd, const std::string &name)
 MoveOutcome Kept(const RenameFolders &folders, const std::string &source, int error)
 {
     if (Gone(folders.work(), source))
-        return {Destination::Stayed, 0, true};
-    return {Destination::Stayed, error, false};
+        return {Destination::Reste, 0, true};
+    return {Destination::Reste, error, false};
 }
 
 // The file already has its name in the folder it goes to: the name in the
@@ -143,7 +158,7 @@ public:
 
     NameLook finalName()
     {
-        const int error = MoveInto(m_folders, m_source, Destination::Final, m_target);
+        const int error = attempt(Destination::Final, m_target);
         if (error == 0)
             return {NameHolder::Nobody};
         if (error != EEXIST)
@@ -156,16 +171,28 @@ public:
     bool sameBytes() { return SameBytes(m_folders.work(), m_source.c_str(), m_folders.final(), m_target.c_str()); }
     NameLook oldName(Destination where)
     {
-        const int error = MoveInto(m_folders, m_source, where, m_source);
+        const int error = attempt(where, m_source);
         if (error == 0)
             return {NameHolder::Nobody};
         return {error == EEXIST ? NameHolder::AnotherFile : NameHolder::FolderRefuses, error};
     }
+    // A move was refused because the journal could not take its record.
+    bool journalFailed() const { return m_journalFailed; }
 
 private:
+    // 0, or the errno of the move of the file to `name` in `where`; a
+    // journal that failed counts as a folder that takes no file.
+    int attempt(Destination where, const std::string &name)
+    {
+        const MoveAttempt attempt = MoveInto(m_folders, m_source, where, name);
+        m_journalFailed = m_journalFailed || attempt.journalFailed;
+        return attempt.journalFailed ? ECANCELED : attempt.error;
+    }
+
     const RenameFolders &m_folders;
     const std::string &m_source;
     const std::string &m_target;
+    bool m_journalFailed = false;
 };
 
 NameRefusal RefusedChar(char16_t c)
@@ -305,7 +332,7 @@ QString NameRefusalText(NameRefusal why)
 RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
     : m_journal(journal)
 {
-    UniqueFd &workFd = m_fds[std::size_t(Destination::Stayed)];
+    UniqueFd &workFd = m_fds[Destination::Reste];
     workFd = OpenWorkDir(workDir);
     const int work = workFd.get();
     if (!workFd) {
@@ -320,21 +347,20 @@ RenameFolders::RenameFolders(const std::string &workDir, RunJournal *journal)
         struct stat st = {};
         if (journal && ops.fstatat(work, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) {
-                m_errors[std::size_t(where)] = errno;
+                m_errors[where] = errno;
                 continue;
             }
             if (!journal->recordFolder(name))
                 continue;
         }
         if (ops.mkdirat(work, name, 0777) != 0 && errno != EEXIST)
-            m_errors[std::size_t(where)] = errno;
+            m_errors[where] = errno;
     }
     for (const Destination where : {Destination::Final, Destination::Doublon, Destination::TailleDifferente}) {
-        const std::size_t i = std::size_t(where);
-        m_fds[i] = OpenSubfolder(work, where);
+        m_fds[where] = OpenSubfolder(work, where);
         // A folder that could not be made is missing: its creation says why.
-        if (!m_fds[i] && m_errors[i] == 0)
-            m_errors[i] = errno;
+        if (!m_fds[where] && m_errors[where] == 0)
+            m_errors[where] = errno;
     }
 }
 
@@ -347,15 +373,17 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     const Routing routing = RouteRow(!target.empty(), looks);
     if (routing.dropOldName)
         return DropOldName(folders, source, routing.where);
-    if (routing.where != Destination::Stayed)
+    if (routing.where != Destination::Reste)
         return {routing.where, 0, false, refused};
-    return routing.error == JournalRefused ? MoveOutcome{Destination::Stayed, routing.error}
-                                           : Kept(folders, source, routing.error);
+    if (looks.journalFailed())
+        return {.journalFailed = true};
+    return Kept(folders, source, routing.error);
 }
 
 void RenameReport::addCause(int error)
 {
-    const auto known = std::find_if(Causes.begin(), Causes.end(), [&](const StayCause &c) { return c.Error == error; });
+    const auto known =
+        std::find_if(Causes.begin(), Causes.end(), [&](const KeptBackCause &c) { return c.Error == error; });
     if (known != Causes.end())
         ++known->Files;
     else
@@ -380,7 +408,7 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         if ((stop && stop->load(std::memory_order_relaxed)) || !journal.ok()) {
             ++report.Unreached;
-            ++report.Stayed;
+            ++report.keptBack;
             return;
         }
         const MoveOutcome outcome = MoveRow(folders, rows[std::size_t(row)]);
@@ -392,15 +420,15 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
             if (outcome.Refused != NameRefusal::None)
                 ++report.Refused[std::size_t(outcome.Refused)];
             break;
-        case Destination::Stayed:
+        case Destination::Reste:
             if (outcome.Vanished) {
                 ++report.Vanished;
-            } else if (outcome.Error == JournalRefused) {
+            } else if (outcome.journalFailed) {
                 // Said once, by the journal's own message.
                 ++report.Unreached;
-                ++report.Stayed;
+                ++report.keptBack;
             } else {
-                ++report.Stayed;
+                ++report.keptBack;
                 report.addCause(outcome.Error);
             }
             break;
@@ -447,7 +475,7 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
     return text;
 }
 
-QString StayCauseText(const StayCause &cause)
+QString KeptBackCauseText(const KeptBackCause &cause)
 {
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
         .arg(CountText(cause.Files), ErrorText(cause.Error));

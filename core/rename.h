@@ -41,9 +41,9 @@ enum class NameRefusal : std::uint8_t {
 };
 inline constexpr int NameRefusalCount = int(NameRefusal::Invalid) + 1;
 
-// Why files stayed in the folder worked on: one system error and how many
-// files it kept back.
-struct StayCause
+// Why a run kept files back in the folder worked on: one system error and
+// how many files it kept back.
+struct KeptBackCause
 {
     int Error = 0;
     int Files = 0;
@@ -54,14 +54,15 @@ struct RenameReport
     int Final = 0;
     int Doublon = 0;
     int TailleDifferente = 0;
-    // Files left where they were, including rows a stop left unreached.
-    int Stayed = 0;
+    // Files the run kept back where they were (their destination was Reste),
+    // including rows a stop left unreached.
+    int keptBack = 0;
     // Files that were gone when their turn came (another program, another run).
     int Vanished = 0;
     // Rows left unreached because the run was asked to stop.
     int Unreached = 0;
     // One entry per distinct error, in the order first met.
-    std::vector<StayCause> Causes;
+    std::vector<KeptBackCause> Causes;
     // Files sent to "TailleDifferente" under their old names because their
     // final name was refused, by NameRefusal.
     std::array<int, NameRefusalCount> Refused{};
@@ -76,7 +77,7 @@ struct RenameReport
 // run still lists of the files it was given.
 QString RenameSummaryText(const RenameReport &report, int stayed);
 // One French line for a cause: how many files it kept back, and why.
-QString StayCauseText(const StayCause &cause);
+QString KeptBackCauseText(const KeptBackCause &cause);
 // One French line per refusal cause of the run's final names: how many
 // files went to "TailleDifferente" for it.
 QStringList RefusedNameLines(const RenameReport &report);
@@ -118,33 +119,36 @@ public:
     // has recorded that the run makes it, and every move goes through it.
     explicit RenameFolders(const std::string &workDir, RunJournal *journal = nullptr);
 
-    int work() const { return folder(Destination::Stayed); }
+    int work() const { return folder(Destination::Reste); }
     int final() const { return folder(Destination::Final); }
     int doublon() const { return folder(Destination::Doublon); }
     int tailleDifferente() const { return folder(Destination::TailleDifferente); }
-    // A folder by what it holds; Stayed is the folder worked on.
-    int folder(Destination where) const { return m_fds[std::size_t(where)].get(); }
+    // A folder by what it holds; Reste is the folder worked on.
+    int folder(Destination where) const { return m_fds[where].get(); }
     // Why that folder could not be opened (its creation's error when that
     // failed), or 0.
-    int openError(Destination where) const { return m_errors[std::size_t(where)]; }
+    int openError(Destination where) const { return m_errors[where]; }
     RunJournal *journal() const { return m_journal; }
 
 private:
-    std::array<UniqueFd, 4> m_fds;
-    std::array<int, 4> m_errors{};
+    PerDestination<UniqueFd> m_fds;
+    PerDestination<int> m_errors{};
     RunJournal *m_journal = nullptr;
 };
 
 // What became of one row's file.
 struct MoveOutcome
 {
-    Destination Where = Destination::Stayed;
+    Destination Where = Destination::Reste;
     // For a file that stayed: the error that kept it back.
     int Error = 0;
     // The file was not there any more.
     bool Vanished = false;
     // Why its final name was refused, when it was.
     NameRefusal Refused = NameRefusal::None;
+    // It stayed because the journal could not take the move's record: the
+    // run stops (the journal says why).
+    bool journalFailed = false;
 };
 
 // Moves one row's file into "final" under its new name or, when that name is

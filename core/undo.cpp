@@ -39,28 +39,25 @@ std::string KeyOf(const JournalMove &move)
     return move.From + '\0' + std::to_string(move.Identity.Dev) + ':' + std::to_string(move.Identity.Ino);
 }
 
+// The run's folder that a journal names (one it reads names one of them).
+Destination RunFolderOf(const std::string &folder)
+{
+    return RunFolderNamed(folder).value_or(Destination::TailleDifferente);
+}
+
 // The run's folders, open, in the work folder.
 class RunFolderFds
 {
 public:
     explicit RunFolderFds(int workFd)
-        : m_final(OpenSubfolder(workFd, Destination::Final))
-        , m_doublon(OpenSubfolder(workFd, Destination::Doublon))
-        , m_taille(OpenSubfolder(workFd, Destination::TailleDifferente))
-    { }
-    int fd(const std::string &folder) const
     {
-        if (folder == FinalFolder)
-            return m_final.get();
-        if (folder == DoublonFolder)
-            return m_doublon.get();
-        return m_taille.get();
+        for (const Destination where : RunFolders)
+            m_fds[where] = OpenSubfolder(workFd, where);
     }
+    int fd(const std::string &folder) const { return m_fds[RunFolderOf(folder)].get(); }
 
 private:
-    UniqueFd m_final;
-    UniqueFd m_doublon;
-    UniqueFd m_taille;
+    PerDestination<UniqueFd> m_fds;
 };
 
 // Writes down in the journal, under the run undone, the empty files that
@@ -88,12 +85,12 @@ private:
 
 void CountBack(UndoReport &report, const std::string &folder)
 {
-    if (folder == FinalFolder)
-        ++report.FromFinal;
-    else if (folder == DoublonFolder)
-        ++report.FromDoublon;
-    else
-        ++report.FromTailleDifferente;
+    switch (RunFolderOf(folder)) {
+    case Destination::Final: ++report.FromFinal; break;
+    case Destination::Doublon: ++report.FromDoublon; break;
+    case Destination::TailleDifferente:
+    case Destination::Reste: ++report.FromTailleDifferente; break;
+    }
 }
 
 UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, const std::atomic<bool> *stop)
@@ -121,9 +118,11 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     // into "doublon" or "TailleDifferente"): the newest one that finds it
     // settles it.
     std::unordered_set<std::string> settled;
-    std::unordered_map<std::string, JournalStay> lost;
+    std::unordered_map<std::string, UndoLeftFile> lost;
     std::vector<std::string> lostOrder;
-    const auto stay = [&](const JournalMove &move, const QString &why) { report.Stayed.push_back({move, why, true}); };
+    const auto stay = [&](const JournalMove &move, const QString &why) {
+        report.leftFiles.push_back({move, why, true});
+    };
 
     if (progress)
         progress->setMaximum(int(run->Moves.size()));
@@ -181,15 +180,15 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
             continue;
         lost.emplace(
             key,
-            JournalStay{*move,
-                        replaced
-                            ? QCoreApplication::translate("Undo", "il a été modifié ou remplacé depuis le renommage")
-                            : QCoreApplication::translate("Undo", "il a été déplacé ou supprimé depuis le renommage")});
+            UndoLeftFile{
+                *move,
+                replaced ? QCoreApplication::translate("Undo", "il a été modifié ou remplacé depuis le renommage")
+                         : QCoreApplication::translate("Undo", "il a été déplacé ou supprimé depuis le renommage")});
         lostOrder.push_back(key);
     }
     for (const std::string &key : lostOrder) {
         if (!settled.count(key) && lost.count(key))
-            report.Stayed.push_back(lost.at(key));
+            report.leftFiles.push_back(lost.at(key));
     }
     if (!apply)
         return report;
@@ -197,7 +196,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     // Only an empty folder can be removed: whatever is left in it stays.
     for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->Id, report.back(), report.Stayed, report.Unreached, run->Alone ? run->Start : -1))
+    if (!RecordUndone(workDir, run->Id, report.back(), report.leftFiles, report.Unreached, run->Alone ? run->Start : -1))
         report.JournalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
@@ -257,18 +256,18 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
     text += QLatin1String("\n\t");
     text +=
         QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(CountText(preview.FromTailleDifferente));
-    if (!preview.Stayed.empty()) {
+    if (!preview.leftFiles.empty()) {
         text += QLatin1String("\n\n");
         text +=
             QCoreApplication::translate("Undo",
                                         "%1 fichier(s) resteront où ils sont : déplacés, modifiés ou remplacés depuis, "
                                         "ou leur ancien nom est pris.")
-                .arg(CountText(qint64(preview.Stayed.size())));
+                .arg(CountText(qint64(preview.leftFiles.size())));
     }
     return text;
 }
 
-QString UndoStayText(const JournalStay &stay)
+QString UndoLeftText(const UndoLeftFile &stay)
 {
     return QCoreApplication::translate("Undo", "resté : %1/%2 (ancien nom « %3 ») : %4")
         .arg(QString::fromStdString(stay.Move.Folder), ShownName(stay.Move.Name), ShownName(stay.Move.From),
@@ -281,7 +280,7 @@ QString UndoSummaryText(const UndoReport &report)
         QCoreApplication::translate(
             "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
             .arg(CountText(report.back()))
-            .arg(CountText(qint64(report.Stayed.size())));
+            .arg(CountText(qint64(report.leftFiles.size())));
     if (report.Unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("Undo",

@@ -25,8 +25,8 @@ struct UndoReport
     int FromFinal = 0;
     int FromDoublon = 0;
     int FromTailleDifferente = 0;
-    // Files left where they are, and why.
-    std::vector<JournalStay> Stayed;
+    // Files the undo left where they are, and why.
+    std::vector<UndoLeftFile> leftFiles;
     // Files not reached because the undo was asked to stop: they stay where
     // the run put them, and the run stays to undo.
     int Unreached = 0;
@@ -76,7 +76,7 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir);
 
 // One line for a file that an undo left where it was: where it is, its old
 // name, and why.
-QString UndoStayText(const JournalStay &stay);
+QString UndoLeftText(const UndoLeftFile &stay);
 
 // One line saying what an undo did.
 QString UndoSummaryText(const UndoReport &report);

@@ -200,8 +200,7 @@ void CatalogueView::fitColumnsToContents()
             // column keeps its width when the forecast arrives or changes.
             styled.font.setBold(true);
             styled.text = QStringLiteral("…");
-            for (const Destination destination :
-                 {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed}) {
+            for (const Destination destination : AllDestinations) {
                 styled.text = CatalogueModel::destinationText(destination);
                 styled.features |= QStyleOptionViewItem::HasDisplay;
                 width =

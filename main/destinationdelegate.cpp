@@ -27,7 +27,7 @@ QBrush DestinationDelegate::rowBackground(int destination, const QPalette &palet
     switch (Destination(destination)) {
     case Destination::Doublon: hue = QColor(0xF0, 0xA0, 0x00); break;
     case Destination::TailleDifferente: hue = QColor(0xE0, 0x30, 0x30); break;
-    case Destination::Stayed:
+    case Destination::Reste:
         // A row outside the selection is no part of the run: no tint.
         if (!forAProblem)
             return {};
@@ -49,7 +49,7 @@ void DestinationDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     const bool destinationCell = CatalogueModel::columnAt(index.column()) == Column::Destination;
     switch (Destination(destination.toInt())) {
     case Destination::Final: break;
-    case Destination::Stayed:
+    case Destination::Reste:
         if (index.data(CatalogueModel::ForecastWhyRole).toInt() == int(ForecastWhy::OutsideSelection)) {
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
             break;

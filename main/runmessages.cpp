@@ -52,8 +52,8 @@ void RunMessages::showRunOutcome(const RenameReport &report, int stayed) const
 void RunMessages::showRunProblems(const RenameReport &report, int stayed) const
 {
     QStringList lines{RenameSummaryText(report, stayed), QString()};
-    for (const StayCause &cause : report.Causes)
-        lines << StayCauseText(cause);
+    for (const KeptBackCause &cause : report.Causes)
+        lines << KeptBackCauseText(cause);
     lines << RefusedNameLines(report);
     QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     m_window);
@@ -75,7 +75,7 @@ void RunMessages::showUndoOutcome(const UndoReport &report) const
 {
     if (!report.JournalError.isEmpty())
         QMessageBox::critical(m_window, QStringLiteral("Tunabel"), report.JournalError);
-    else if (!report.Stayed.empty())
+    else if (!report.leftFiles.empty())
         showUndoProblems(report);
 }
 
@@ -85,15 +85,15 @@ void RunMessages::showUndoProblems(const UndoReport &report) const
     constexpr std::size_t Shown = 20;
     QStringList lines{UndoSummaryText(report), QString()};
     QStringList all;
-    for (const JournalStay &stay : report.Stayed)
-        all << UndoStayText(stay);
+    for (const UndoLeftFile &stay : report.leftFiles)
+        all << UndoLeftText(stay);
     lines << all.mid(0, qsizetype(Shown));
-    if (report.Stayed.size() > Shown)
-        lines << tr("… et %1 autre(s) : voir le détail.").arg(CountText(qint64(report.Stayed.size() - Shown)));
+    if (report.leftFiles.size() > Shown)
+        lines << tr("… et %1 autre(s) : voir le détail.").arg(CountText(qint64(report.leftFiles.size() - Shown)));
     QMessageBox box(QMessageBox::Warning, tr("Annulation incomplète"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     m_window);
     box.setTextFormat(Qt::PlainText);
-    if (report.Stayed.size() > Shown)
+    if (report.leftFiles.size() > Shown)
         box.setDetailedText(all.join(QLatin1Char('\n')));
     box.exec();
 }

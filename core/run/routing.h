@@ -62,7 +62,7 @@ struct NameLook
 // Where a row's file goes, and why.
 struct Routing
 {
-    Destination where = Destination::Stayed;
+    Destination where = Destination::Reste;
     RouteCause why = RouteCause::NameFree;
     // The file has its name in `where` already (NameHolder::ThisFile): taking
     // away its name in the folder worked on finishes the move.
@@ -100,7 +100,7 @@ Routing RouteRow(bool hasFinalName, Looks &looks)
         case NameHolder::ThisFile: return {Destination::Final, RouteCause::NameFree, true};
         // Only a taken name sends the file elsewhere: a full disk, a folder
         // that cannot be written or lies on another file system keeps it here.
-        case NameHolder::FolderRefuses: return {Destination::Stayed, RouteCause::FinalRefuses, false, inFinal.error};
+        case NameHolder::FolderRefuses: return {Destination::Reste, RouteCause::FinalRefuses, false, inFinal.error};
         case NameHolder::AnotherFile: why = RouteCause::TakenInFinal; break;
         case NameHolder::EarlierRow: why = RouteCause::TakenByEarlier; break;
         }
@@ -122,5 +122,5 @@ Routing RouteRow(bool hasFinalName, Looks &looks)
     const NameLook there = looks.oldName(fallback);
     if (there.holder == NameHolder::Nobody)
         return {fallback, why};
-    return {Destination::Stayed, why, false, there.error};
+    return {Destination::Reste, why, false, there.error};
 }

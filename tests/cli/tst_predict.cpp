@@ -260,13 +260,13 @@ void TestPredict::forecastMatchesRun()
         case Final: ++counted.Final; break;
         case Doublon: ++counted.Doublon; break;
         case Taille: ++counted.TailleDifferente; break;
-        case Stayed: ++counted.Stayed; break;
+        case Stayed: ++counted.keptBack; break;
         }
     }
     QCOMPARE(report.Final, counted.Final);
     QCOMPARE(report.Doublon, counted.Doublon);
     QCOMPARE(report.TailleDifferente, counted.TailleDifferente);
-    QCOMPARE(report.Stayed, counted.Stayed);
+    QCOMPARE(report.keptBack, counted.keptBack);
 }
 
 void TestPredict::forecastTouchesNothing()
@@ -337,7 +337,7 @@ void TestPredict::finalOnAnotherMount()
     struct stat st = {};
     QCOMPARE(::lstat((workDir + "a.kar").c_str(), &st), 0);
     QCOMPARE(::lstat((workDir + TailleDifferenteFolder + "/b.kar").c_str(), &st), 0);
-    QCOMPARE(report.Stayed, 1);
+    QCOMPARE(report.keptBack, 1);
     QCOMPARE(report.TailleDifferente, 1);
     QCOMPARE(report.Causes.size(), std::size_t(1));
     QCOMPARE(report.Causes.front().Error, cause);

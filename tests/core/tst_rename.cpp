@@ -201,7 +201,7 @@ void TestRename::routing()
     // Files that were there already are untouched.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(ReadFile(dir.path(), it.key().toStdString()), it.value());
-    const int counts[] = {report.Final, report.Doublon, report.TailleDifferente, report.Stayed};
+    const int counts[] = {report.Final, report.Doublon, report.TailleDifferente, report.keptBack};
     for (int d = 0; d < 4; ++d)
         QCOMPARE(counts[d], d == destination ? 1 : 0);
     for (const char *folder : {"final", "doublon", "TailleDifferente"})
@@ -321,7 +321,7 @@ void TestRename::missingFolderMovesNothing()
 {
     TempDir dir;
     const RenameReport report = RenameFiles(dir.workDir() + "missing/", {Row("a.kar", QStringLiteral("x"))}, {});
-    QCOMPARE(report.Stayed, 1);
+    QCOMPARE(report.keptBack, 1);
     QVERIFY(!Exists(dir.workDir() + "missing"));
 }
 

@@ -136,7 +136,7 @@ void TestSorting::selectionFollowsRows()
 void TestSorting::destinationColumnSorts()
 {
     constexpr Destination F = Destination::Final, D = Destination::Doublon, T = Destination::TailleDifferente,
-                          R = Destination::Stayed;
+                          R = Destination::Reste;
     CatalogueModel model;
     model.setRows({Row("a.kar", "Adele - Hello"), Row("b.kar", "Adele - Hello"), Row("c.kar", "ABBA - SOS"),
                    Row("d.kar", "Adele - Hello"), Row("e.kar", "Queen - Bohemian"), Row("f.kar", "ABBA - SOS")});

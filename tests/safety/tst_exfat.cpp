@@ -180,7 +180,7 @@ void TestExfat::runsKillAndUndo()
     QCOMPARE(one.Final, 2);
     QCOMPARE(one.Doublon, 1);
     QCOMPARE(one.TailleDifferente, 1);
-    QCOMPARE(one.Stayed, 0);
+    QCOMPARE(one.keptBack, 0);
     // Once the stick refused a link, the run's other moves claim their names
     // straight away: one "link" record in all, not one a file.
     QFile journalFile(QString::fromStdString(work + JournalName));
@@ -196,7 +196,7 @@ void TestExfat::runsKillAndUndo()
     QCOMPARE(two.Final, 1);
     QCOMPARE(two.Doublon, 1);
     QCOMPARE(two.TailleDifferente, 1);
-    QCOMPARE(two.Stayed, 0);
+    QCOMPARE(two.keptBack, 0);
 
     // A third, killed between the claim of a name and the rename over it.
     QVERIFY(put({{"abba.kar", Song("Waterloo", "ABBA", 300)}, {"abba (2).kar", Song("Waterloo", "ABBA", 300)}}));
@@ -208,18 +208,18 @@ void TestExfat::runsKillAndUndo()
     QCOMPARE(killed.at("karaoke/final/ABBA - Waterloo.kar").size, off_t(0));
 
     // Undo, newest first: every file comes back, the claim goes.
-    QVERIFY(UndoLastRun(work).Stayed.empty());
+    QVERIFY(UndoLastRun(work).leftFiles.empty());
     QString left = differences(third);
     QVERIFY2(left.isEmpty(), qPrintable(left));
     const std::set<std::string> abba{"karaoke/abba.kar", "karaoke/abba (2).kar"};
     const UndoReport undoTwo = UndoLastRun(work);
     QCOMPARE(undoTwo.back(), 3);
-    QVERIFY(undoTwo.Stayed.empty());
+    QVERIFY(undoTwo.leftFiles.empty());
     left = differences(second, abba);
     QVERIFY2(left.isEmpty(), qPrintable(left));
     const UndoReport undoOne = UndoLastRun(work);
     QCOMPARE(undoOne.back(), Moved(one));
-    QVERIFY(undoOne.Stayed.empty());
+    QVERIFY(undoOne.leftFiles.empty());
     std::set<std::string> added = abba;
     for (const char *name : {"hello again.kar", "queen.kar", "nirvana live.kar"})
         added.insert("karaoke/" + std::string(name));

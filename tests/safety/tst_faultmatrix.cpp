@@ -496,22 +496,22 @@ void TestFaultMatrix::run()
         else if (where.rfind("TailleDifferente/", 0) == 0)
             ++shown.TailleDifferente;
         else
-            ++shown.Stayed;
+            ++shown.keptBack;
     }
     const RenameReport &said = fixture.report;
     QCOMPARE(said.Final, shown.Final);
     QCOMPARE(said.Doublon, shown.Doublon);
     QCOMPARE(said.TailleDifferente, shown.TailleDifferente);
-    QCOMPARE(said.Stayed, shown.Stayed);
+    QCOMPARE(said.keptBack, shown.keptBack);
     QCOMPARE(said.Vanished, shown.Vanished);
     std::vector<int> causes;
     int kept = 0;
-    for (const StayCause &cause : said.Causes) {
+    for (const KeptBackCause &cause : said.Causes) {
         causes.push_back(cause.Error);
         kept += cause.Files;
     }
     QCOMPARE(causes, scenario.causes);
-    QCOMPARE(kept, said.Stayed);
+    QCOMPARE(kept, said.keptBack);
 }
 
 // A stop asked for while a file is moving: that move ends, no other starts,
@@ -550,7 +550,7 @@ void TestFaultMatrix::stopBetweenRows()
     QCOMPARE(outcome.whereabouts.at("b.kar"), std::string("b.kar"));
     QCOMPARE(outcome.whereabouts.at("c.kar"), std::string("c.kar"));
     QCOMPARE(report.Final, 1);
-    QCOMPARE(report.Stayed, 2);
+    QCOMPARE(report.keptBack, 2);
     QCOMPARE(report.Unreached, 2);
     QVERIFY(report.Causes.empty());
 }
@@ -611,7 +611,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
         expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
-    QCOMPARE(report.Stayed, 0);
+    QCOMPARE(report.keptBack, 0);
     QVERIFY(report.Causes.empty());
 }
 
@@ -660,7 +660,7 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     {
         FaultInjection faults(noLinks);
         if (undo)
-            QVERIFY(UndoLastRun(workDir).Stayed.empty());
+            QVERIFY(UndoLastRun(workDir).leftFiles.empty());
         else
             RenameFiles(workDir, ScanDirectory(workDir, false), {});
     }

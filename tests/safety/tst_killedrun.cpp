@@ -154,7 +154,7 @@ QString TestKilledRun::round(const Plan &plan, int delayUs, Ending *ending)
     const UndoReport undone = UndoLastRun(work + "/");
 
     QStringList problems = TreeDifferences(before, TakeSnapshot(root.path()), journal);
-    for (const JournalStay &stay : undone.Stayed)
+    for (const UndoLeftFile &stay : undone.leftFiles)
         problems << QStringLiteral("stayed: %1/%2 (%3)")
                         .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name),
                              stay.Why);
@@ -247,7 +247,7 @@ void TestKilledRun::powerCutThenUndone()
 
         const UndoReport undone = UndoLastRun(work + "/");
         QStringList problems = TreeDifferences(before, TakeSnapshot(disk.path()), {"work/" + std::string(JournalName)});
-        for (const JournalStay &stay : undone.Stayed)
+        for (const UndoLeftFile &stay : undone.leftFiles)
             problems << QStringLiteral("stayed: %1/%2")
                             .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name));
         QVERIFY2(problems.isEmpty(),

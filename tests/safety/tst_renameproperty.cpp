@@ -259,29 +259,29 @@ QStringList TestRenameProperty::round(quint64 seed)
                     failures
                         << QStringLiteral("a duplicate taken for another size: %1").arg(QString::fromStdString(where));
             } else {
-                ++found.Stayed;
+                ++found.keptBack;
             }
         }
         const RenameReport &said = fixture.report;
         if (said.Final != found.Final || said.Doublon != found.Doublon
-            || said.TailleDifferente != found.TailleDifferente || said.Stayed != found.Stayed)
+            || said.TailleDifferente != found.TailleDifferente || said.keptBack != found.keptBack)
             failures << QStringLiteral("report %1/%2/%3/%4, tree %5/%6/%7/%8 (final/doublon/TailleDifferente/stayed)")
                             .arg(said.Final)
                             .arg(said.Doublon)
                             .arg(said.TailleDifferente)
-                            .arg(said.Stayed)
+                            .arg(said.keptBack)
                             .arg(found.Final)
                             .arg(found.Doublon)
                             .arg(found.TailleDifferente)
-                            .arg(found.Stayed);
+                            .arg(found.keptBack);
         // Every file that stayed has its cause said; nothing vanishes here.
         int kept = 0;
-        for (const StayCause &cause : said.Causes)
+        for (const KeptBackCause &cause : said.Causes)
             kept += cause.Files;
-        if (kept != said.Stayed || said.Vanished != 0)
+        if (kept != said.keptBack || said.Vanished != 0)
             failures << QStringLiteral("causes given for %1 files, %2 stayed, %3 vanished")
                             .arg(kept)
-                            .arg(said.Stayed)
+                            .arg(said.keptBack)
                             .arg(said.Vanished);
     }
     if (!failures.isEmpty())
@@ -291,9 +291,9 @@ QStringList TestRenameProperty::round(quint64 seed)
     // gives the tree back as it was, inodes included.
     for (int run = 0; run < runs; ++run) {
         const UndoReport undone = UndoLastRun(fixture.work() + "/");
-        if (!undone.Found || !undone.Stayed.empty() || !undone.JournalError.isEmpty())
+        if (!undone.Found || !undone.leftFiles.empty() || !undone.JournalError.isEmpty())
             failures
-                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.Stayed.size());
+                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.leftFiles.size());
     }
     if (UndoLastRun(fixture.work() + "/").Found)
         failures << QStringLiteral("a run left to undo after undoing them all");

@@ -219,7 +219,7 @@ void TestUndo::roundTrip()
     FaultInjection faults(FaultPlan{.renameErrno = renameErrno, .linkErrno = noLinks ? EPERM : 0});
     const RenameReport report = collection.rename(selection);
     QCOMPARE(report.Doublon, doublons);
-    QCOMPARE(report.Stayed, 0);
+    QCOMPARE(report.keptBack, 0);
     QVERIFY(report.JournalError.isEmpty());
     QVERIFY(!Differences(before, collection.snapshot()).isEmpty());
 
@@ -231,7 +231,7 @@ void TestUndo::roundTrip()
 
     QVERIFY(undone.Found);
     QCOMPARE(undone.back(), Moved(report));
-    QVERIFY(undone.Stayed.empty());
+    QVERIFY(undone.leftFiles.empty());
     QVERIFY(undone.JournalError.isEmpty());
     // Names, bytes and inodes as before; the folders the run made are gone,
     // those that were there stay.
@@ -323,10 +323,10 @@ void TestUndo::userChangesStay()
     const UndoReport undone = UndoLastRun(collection.workDir());
 
     QCOMPARE(undone.back(), 6);
-    QCOMPARE(undone.Stayed.size(), std::size_t(1));
-    QCOMPARE(undone.Stayed[0].Move.From, old);
-    QCOMPARE(undone.Stayed[0].Move.Folder + "/" + undone.Stayed[0].Move.Name, placed);
-    QVERIFY2(undone.Stayed[0].Why.contains(why), qPrintable(undone.Stayed[0].Why));
+    QCOMPARE(undone.leftFiles.size(), std::size_t(1));
+    QCOMPARE(undone.leftFiles[0].Move.From, old);
+    QCOMPARE(undone.leftFiles[0].Move.Folder + "/" + undone.leftFiles[0].Move.Name, placed);
+    QVERIFY2(undone.leftFiles[0].Why.contains(why), qPrintable(undone.leftFiles[0].Why));
     // What the user left is exactly as left; everything else is as before.
     const TreeSnapshot after = collection.snapshot();
     const std::set<std::string> touched{"work/" + old, "work/" + placed, "outside/hello.kar"};
@@ -501,7 +501,7 @@ void TestUndo::journalThatCannotBeOpened()
     const RenameReport report = collection.rename();
 
     QCOMPARE(Moved(report), 0);
-    QCOMPARE(report.Stayed, 7);
+    QCOMPARE(report.keptBack, 7);
     QVERIFY2(report.JournalError.contains(QLatin1String(JournalName)), qPrintable(report.JournalError));
     // Not even a folder made.
     QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
@@ -535,12 +535,12 @@ void TestUndo::journalThatFillsUp()
         const RenameReport report = collection.rename();
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
 
-        QCOMPARE(Moved(report) + report.Stayed, 7);
+        QCOMPARE(Moved(report) + report.keptBack, 7);
         if (report.JournalError.isEmpty()) {
-            QCOMPARE(report.Stayed, 0);
+            QCOMPARE(report.keptBack, 0);
             continue;
         }
-        QVERIFY(report.Stayed > 0);
+        QVERIFY(report.keptBack > 0);
         if (Moved(report) > 0)
             ++stoppedMidway;
         const UndoReport undone = UndoLastRun(collection.workDir());
@@ -580,7 +580,7 @@ void TestUndo::undoKilledBetweenClaimAndRename()
     FaultInjection faults(noLinks);
     const UndoReport undone = UndoLastRun(collection.workDir());
     QCOMPARE(undone.back(), 5);
-    QVERIFY(undone.Stayed.empty());
+    QVERIFY(undone.leftFiles.empty());
     const QString differences = Differences(before, collection.snapshot());
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
@@ -602,18 +602,18 @@ void TestUndo::unfinishedUndoFinishedLater()
 
     const UndoReport first = UndoLastRun(collection.workDir());
     QCOMPARE(first.back(), 0);
-    QCOMPARE(first.Stayed.size(), std::size_t(1));
-    QCOMPARE(first.Stayed[0].Move.From, std::string("queen.KAR"));
+    QCOMPARE(first.leftFiles.size(), std::size_t(1));
+    QCOMPARE(first.leftFiles[0].Move.From, std::string("queen.KAR"));
     QVERIFY(HasRunToUndo(collection.workDir()));
     // Still in the way: the file stays again.
-    QCOMPARE(UndoLastRun(collection.workDir()).Stayed.size(), std::size_t(1));
+    QCOMPARE(UndoLastRun(collection.workDir()).leftFiles.size(), std::size_t(1));
 
     QCOMPARE(::unlink((collection.workDir() + "queen.KAR").c_str()), 0);
     const UndoReport preview = PreviewUndo(collection.workDir());
     QCOMPARE(preview.back(), 1);
     const UndoReport second = UndoLastRun(collection.workDir());
     QCOMPARE(second.FromFinal, 1);
-    QVERIFY(second.Stayed.empty());
+    QVERIFY(second.leftFiles.empty());
     QString differences = Differences(between, collection.snapshot());
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 
@@ -639,7 +639,7 @@ void TestUndo::changedBetweenScanAndRun()
     QCOMPARE(Moved(RenameFiles(collection.workDir(), rows, {})), 7);
 
     const UndoReport undone = UndoLastRun(collection.workDir());
-    QVERIFY(undone.Stayed.empty());
+    QVERIFY(undone.leftFiles.empty());
     QCOMPARE(undone.back(), 7);
     const QString differences = Differences(before, collection.snapshot());
     QVERIFY2(differences.isEmpty(), qPrintable(differences));

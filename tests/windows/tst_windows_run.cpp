@@ -600,7 +600,7 @@ void TestWindowsRun::twoKindsOfStaying()
     QCOMPARE(outside.backgroundBrush.style(), Qt::NoBrush);
     QCOMPARE(outside.palette.color(QPalette::Text), palette.color(QPalette::PlaceholderText));
     QVERIFY(!outside.font.bold());
-    QCOMPARE(problem.backgroundBrush, DestinationDelegate::rowBackground(int(Destination::Stayed), palette, true));
+    QCOMPARE(problem.backgroundBrush, DestinationDelegate::rowBackground(int(Destination::Reste), palette, true));
     QVERIFY(problem.font.bold() && problem.font.italic());
     QCOMPARE(problem.palette.color(QPalette::Text), palette.color(QPalette::Text));
     // Seen at a glance, the text easy to read over it, unlike the clashes'.

@@ -39,7 +39,7 @@ void TestWindowsWidgets::destinationColours()
     const QPalette palette = FusionPalette(dark);
     const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
     QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Final), palette).style(), Qt::NoBrush);
-    QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Stayed), palette).style(), Qt::NoBrush);
+    QCOMPARE(DestinationDelegate::rowBackground(int(Destination::Reste), palette).style(), Qt::NoBrush);
     QColor previous;
     for (const Destination clash : {Destination::Doublon, Destination::TailleDifferente}) {
         const QColor tint = DestinationDelegate::rowBackground(int(clash), palette).color();

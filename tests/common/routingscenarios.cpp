@@ -335,6 +335,9 @@ std::vector<std::pair<QByteArray, RoutingScenario>> MakeScenarios()
     row("clash/three/mixed sizes",
         {.files = {{"a.kar", Song(300)}, {"b.kar", Song(400)}, {"c.kar", Song(300)}},
          .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "TailleDifferente/b.kar"}, {"c.kar", "doublon/c.kar"}}});
+    row("clash/three/copy then a byte longer",
+        {.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
+         .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}}});
     row("clash/by hand",
         {.files = {{"a.kar", Song(300, "Un")}, {"b.kar", Song(300, "Deux")}},
          .edits = {{"a.kar", "Pareil"}, {"b.kar", "Pareil"}},
@@ -475,4 +478,14 @@ const std::vector<std::pair<QByteArray, RoutingScenario>> &RoutingScenarios()
 {
     static const std::vector<std::pair<QByteArray, RoutingScenario>> scenarios = MakeScenarios();
     return scenarios;
+}
+
+const RoutingScenario &RoutingScenarioNamed(const QByteArray &name)
+{
+    const auto &scenarios = RoutingScenarios();
+    const auto found =
+        std::find_if(scenarios.begin(), scenarios.end(), [&](const auto &named) { return named.first == name; });
+    if (found == scenarios.end())
+        qFatal("No routing scenario is named \"%s\"", name.constData());
+    return found->second;
 }

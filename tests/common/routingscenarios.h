@@ -108,6 +108,9 @@ struct RoutingScenario
 // Every scenario that needs no fault put in the way, by row name.
 const std::vector<std::pair<QByteArray, RoutingScenario>> &RoutingScenarios();
 
+// The scenario of that name; it must be in the table.
+const RoutingScenario &RoutingScenarioNamed(const QByteArray &name);
+
 // Where a path relative to the work folder lies.
 Destination DestinationOf(const std::string &where);
 

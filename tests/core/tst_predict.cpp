@@ -162,11 +162,7 @@ void TestPredict::rowClickedAfterTheRun()
     QFETCH(QByteArray, scenario);
     QFETCH(QString, typed);
     QFETCH(bool, moved);
-    const auto &scenarios = RoutingScenarios();
-    const auto shared =
-        std::find_if(scenarios.begin(), scenarios.end(), [&](const auto &named) { return named.first == scenario; });
-    QVERIFY(shared != scenarios.end());
-    ScenarioRun run(shared->second);
+    ScenarioRun run(RoutingScenarioNamed(scenario));
     QVERIFY(run.isReady());
     CatalogueModel model;
     model.setRows(run.scanned.rows);

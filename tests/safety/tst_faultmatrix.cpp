@@ -71,9 +71,11 @@ RunAllowance AllowanceOf(const std::string &workDir)
     return ScanScenario(workDir, {}, {}).allowance;
 }
 
-// Where a, b and c (copies of one song, the last a byte longer) end.
-const std::map<std::string, std::string> ThreeSongsEnd{
-    {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+// a, b and c: copies of one song, the last a byte longer.
+const RoutingScenario &ThreeSongs()
+{
+    return RoutingScenarioNamed("clash/three/copy then a byte longer");
+}
 
 } // namespace
 
@@ -125,19 +127,12 @@ void TestFaultMatrix::run_data()
     for (int error : {EINVAL, ENOSYS, ENOTSUP}) {
         const QByteArray row = "no-replace refused/" + QByteArray(strerrorname_np(error));
         QTest::newRow(row + "/link way")
-            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
-                        .faults = {.renameErrno = error},
-                        .expected = {{"a.kar", "final/A - T.kar"},
-                                     {"b.kar", "doublon/b.kar"},
-                                     {"c.kar", "TailleDifferente/c.kar"}}};
+            << Scenario{.files = ThreeSongs().files, .faults = {.renameErrno = error}, .expected = ThreeSongs().expected};
         // No links either (exFAT, FAT, FUSE, network mounts): the claim way.
         for (int linkError : {EPERM, ENOTSUP, EMLINK}) {
             QTest::newRow(row + "/no links/" + strerrorname_np(linkError))
-                << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
-                            .faults = {.renameErrno = error, .linkErrno = linkError},
-                            .expected = {{"a.kar", "final/A - T.kar"},
-                                         {"b.kar", "doublon/b.kar"},
-                                         {"c.kar", "TailleDifferente/c.kar"}}};
+                << Scenario{.files = ThreeSongs().files, .faults = {.renameErrno = error, .linkErrno = linkError},
+                            .expected = ThreeSongs().expected};
         }
     }
     // Any other refusal of the link is the answer: no claim.
@@ -397,7 +392,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     KarFixture::TempDir root;
     QVERIFY(root.isValid());
     RunFixture fixture(root.path());
-    QVERIFY(fixture.place({{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}}));
+    QVERIFY(fixture.place(ThreeSongs().files));
     if (userLink)
         QVERIFY(fixture.place({{"a2.kar", "a.kar", Kind::HardLink}}));
     const std::string workDir = fixture.work() + "/";
@@ -422,7 +417,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
 
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    std::map<std::string, std::string> expected = ThreeSongsEnd;
+    std::map<std::string, std::string> expected = ThreeSongs().expected;
     if (userLink)
         expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
@@ -459,8 +454,8 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     RunFixture fixture(root.path());
     // An empty file of the user's in "final" and one in the folder worked on
     // look like claims but are none.
-    QVERIFY(fixture.place(
-        {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}, {"final/vide.kar", ""}, {"vide.txt", ""}}));
+    QVERIFY(fixture.place(ThreeSongs().files));
+    QVERIFY(fixture.place({{"final/vide.kar", ""}, {"vide.txt", ""}}));
     const std::string workDir = fixture.work() + "/";
     const RunAllowance allowance = AllowanceOf(workDir);
     const TreeSnapshot before = TakeSnapshot(root.path());
@@ -488,7 +483,7 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     }
     const RunOutcome outcome = CheckNothingLost(before, after, allowance);
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    for (const auto &[name, where] : ThreeSongsEnd)
+    for (const auto &[name, where] : ThreeSongs().expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
 }
 

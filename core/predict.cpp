@@ -6,6 +6,7 @@
 #include "core/errortext.h"
 #include "core/folders.h"
 #include "core/fsops.h"
+#include "core/run/routing.h"
 #include "core/samebytes.h"
 #include "core/targetrows.h"
 #include "core/text.h"
@@ -74,6 +75,74 @@ bool SameSong(int workFd, const FileRow &row, qint64 otherSize, int otherDir, co
     return SameBytes(workFd, row.RawName.c_str(), otherDir, otherName.c_str());
 }
 
+// What RouteRow asks, answered from the folders' listing and the rows that
+// come earlier in the run.
+class ForecastLooks
+{
+public:
+    ForecastLooks(const ForecastFolders &folders, const std::vector<FileRow> &rows, int index,
+                  const std::string &target, QHash<QString, int> &placed)
+        : m_folders(folders)
+        , m_rows(rows)
+        , m_row(rows[std::size_t(index)])
+        , m_index(index)
+        , m_target(target)
+        , m_placed(placed)
+    { }
+
+    NameLook finalName()
+    {
+        // A "final" that takes no file keeps it here; only a name taken there
+        // is found before the missing write access.
+        if (const int refusal = m_folders.finalRefusal();
+            refusal != 0 && !(refusal == EACCES && m_folders.finalFileSize(m_target)))
+            return {NameHolder::FolderRefuses, refusal};
+        const ForecastFolders::Folder &finals = m_folders.final();
+        int &earlier = m_placed[m_row.FinalName];
+        if (earlier != 0) {
+            // The file an earlier row moved there is still in the working
+            // folder now: the bytes are compared with it.
+            m_earlier = &m_rows[std::size_t(earlier - 1)];
+            return {NameHolder::EarlierRow};
+        }
+        if (finals.holds(m_target))
+            return {NameHolder::AnotherFile};
+        if (!finals.takesFiles)
+            return {NameHolder::FolderRefuses};
+        earlier = m_index + 1;
+        return {NameHolder::Nobody};
+    }
+    // Only a run finds what a run cut short left.
+    bool leftByOwnLink(Destination) const { return false; }
+    bool sameBytes() const
+    {
+        if (m_earlier)
+            return SameSong(m_folders.work(), m_row, m_earlier->Size, m_folders.work(), m_earlier->RawName);
+        const auto size = m_folders.finalFileSize(m_target);
+        return size && SameSong(m_folders.work(), m_row, *size, m_folders.final().fd.get(), m_target);
+    }
+    // Rows' old names differ from one another, so only what the folder held
+    // before can refuse one.
+    NameLook oldName(Destination where) const
+    {
+        const ForecastFolders::Folder &folder =
+            where == Destination::Doublon ? m_folders.doublon() : m_folders.tailleDifferente();
+        if (!folder.takesFiles)
+            return {NameHolder::FolderRefuses};
+        return {folder.holds(m_row.RawName) ? NameHolder::AnotherFile : NameHolder::Nobody};
+    }
+
+private:
+    const ForecastFolders &m_folders;
+    const std::vector<FileRow> &m_rows;
+    const FileRow &m_row;
+    int m_index;
+    const std::string &m_target;
+    QHash<QString, int> &m_placed;
+    // The earlier row whose file takes the same final name, if any.
+    const FileRow *m_earlier = nullptr;
+};
+
 } // namespace
 
 ForecastFolders::ForecastFolders(const std::string &workDir)
@@ -128,7 +197,6 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
                              [&](int index) { because(index, ForecastWhy::NoWorkDir); });
         return destinations;
     }
-    const ForecastFolders::Folder &finals = folders.final();
     // The names that earlier rows of the run take in "final": the row's
     // index + 1, 0 for none. Keyed by the final name itself, which
     // FinalFileName turns into a file name of its own, so that the key shares
@@ -138,50 +206,11 @@ std::vector<Destination> PredictDestinations(const ForecastFolders &folders, con
     placed.reserve(qsizetype(selectedRows.empty() ? rows.size() : selectedRows.size()));
 
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int index) {
-        const FileRow &row = rows[std::size_t(index)];
-        const std::string target = FinalFileName(row.FinalName);
-        // A "final" that takes no file keeps it here; only a name taken there
-        // is found before the missing write access.
-        if (!target.empty() && folders.finalRefusal() != 0
-            && !(folders.finalRefusal() == EACCES && folders.finalFileSize(target))) {
-            because(index, ForecastWhy::FinalRefuses);
-            return;
-        }
-        Destination fallback = Destination::TailleDifferente;
-        ForecastWhy reason = ForecastWhy::NameRefused;
-        if (!target.empty()) {
-            if (int &earlier = placed[row.FinalName]; earlier != 0) {
-                // The file an earlier row moved there is still in the working
-                // folder now: compare with it.
-                const FileRow &other = rows[std::size_t(earlier - 1)];
-                reason = ForecastWhy::TakenByEarlier;
-                if (SameSong(folders.work(), row, other.Size, folders.work(), other.RawName)) {
-                    fallback = Destination::Doublon;
-                    reason = ForecastWhy::CopyOfEarlier;
-                }
-            } else if (finals.holds(target)) {
-                const auto size = folders.finalFileSize(target);
-                reason = ForecastWhy::TakenInFinal;
-                if (size && SameSong(folders.work(), row, *size, finals.fd.get(), target)) {
-                    fallback = Destination::Doublon;
-                    reason = ForecastWhy::CopyInFinal;
-                }
-            } else if (finals.takesFiles) {
-                earlier = index + 1;
-                destinations[std::size_t(index)] = Destination::Final;
-                because(index, ForecastWhy::NameFree);
-                return;
-            } else {
-                reason = ForecastWhy::FinalRefuses;
-            }
-        }
-        because(index, reason);
-        // Rows' old names differ from one another, so only what the folder
-        // held before can refuse one.
-        const ForecastFolders::Folder &folder =
-            fallback == Destination::Doublon ? folders.doublon() : folders.tailleDifferente();
-        if (folder.takesFiles && !folder.holds(row.RawName))
-            destinations[std::size_t(index)] = fallback;
+        const std::string target = FinalFileName(rows[std::size_t(index)].FinalName);
+        ForecastLooks looks(folders, rows, index, target, placed);
+        const Routing routing = RouteRow(!target.empty(), looks);
+        destinations[std::size_t(index)] = routing.where;
+        because(index, routing.why);
     });
     return destinations;
 }

@@ -5,6 +5,7 @@
 
 #include "core/filerow.h"
 #include "core/rename.h"
+#include "core/run/routing.h"
 #include "core/uniquefd.h"
 
 #include <QString>
@@ -65,24 +66,7 @@ private:
 
 // Why the forecast sends a row where it does; with the Destination, what a
 // row's tool tip says (ForecastText).
-enum class ForecastWhy : std::uint8_t {
-    // To "final": its name is free there.
-    NameFree,
-    // Stays: not among the selected rows.
-    OutsideSelection,
-    // Stays: the folder worked on cannot be opened.
-    NoWorkDir,
-    // Stays: "final" takes no file, whatever its name.
-    FinalRefuses,
-    // Its name is refused (FinalNameRefusal says why).
-    NameRefused,
-    // Its name is taken in "final" by another file, or by the very same bytes.
-    TakenInFinal,
-    CopyInFinal,
-    // Its name is taken by an earlier row's file, other bytes or the same.
-    TakenByEarlier,
-    CopyOfEarlier,
-};
+using ForecastWhy = RouteCause;
 
 // Where a renaming run would send each target row if it started now, worked
 // out without changing anything on disk and without a system call per row:

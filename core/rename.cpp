@@ -7,6 +7,7 @@
 #include "core/fsops.h"
 #include "core/journal.h"
 #include "core/progress.h"
+#include "core/run/routing.h"
 #include "core/samebytes.h"
 #include "core/targetrows.h"
 #include "core/text.h"
@@ -128,6 +129,44 @@ MoveOutcome DropOldName(const RenameFolders &folders, const std::string &source,
         return {where};
     return Kept(folders, source, errno);
 }
+
+// What RouteRow asks, answered on the disk at the moment of the move: a
+// name in a folder is looked at by the no-replace move into it.
+class RunLooks
+{
+public:
+    RunLooks(const RenameFolders &folders, const std::string &source, const std::string &target)
+        : m_folders(folders)
+        , m_source(source)
+        , m_target(target)
+    { }
+
+    NameLook finalName()
+    {
+        const int error = MoveInto(m_folders, m_source, Destination::Final, m_target);
+        if (error == 0)
+            return {NameHolder::Nobody};
+        if (error != EEXIST)
+            return {NameHolder::FolderRefuses, error};
+        return {LeftByOwnLink(m_folders, m_source, Destination::Final, m_target) ? NameHolder::ThisFile
+                                                                                 : NameHolder::AnotherFile,
+                error};
+    }
+    bool leftByOwnLink(Destination where) { return LeftByOwnLink(m_folders, m_source, where, m_source); }
+    bool sameBytes() { return SameBytes(m_folders.work(), m_source.c_str(), m_folders.final(), m_target.c_str()); }
+    NameLook oldName(Destination where)
+    {
+        const int error = MoveInto(m_folders, m_source, where, m_source);
+        if (error == 0)
+            return {NameHolder::Nobody};
+        return {error == EEXIST ? NameHolder::AnotherFile : NameHolder::FolderRefuses, error};
+    }
+
+private:
+    const RenameFolders &m_folders;
+    const std::string &m_source;
+    const std::string &m_target;
+};
 
 NameRefusal RefusedChar(char16_t c)
 {
@@ -304,35 +343,14 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
     const std::string &source = row.RawName;
     NameRefusal refused = NameRefusal::None;
     const std::string target = FinalFileName(row.FinalName, &refused);
-    if (!target.empty()) {
-        const int error = MoveInto(folders, source, Destination::Final, target);
-        if (error == 0)
-            return {Destination::Final};
-        if (error == EEXIST && LeftByOwnLink(folders, source, Destination::Final, target))
-            return DropOldName(folders, source, Destination::Final);
-        // Only a taken name sends the file elsewhere: a full disk, a folder
-        // that cannot be written or lies on another file system keeps it here.
-        if (error != EEXIST)
-            return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
-    }
-
-    // A move cut short between its link and its unlink may have left the file
-    // under its old name in either folder (an earlier run may have judged the
-    // clash otherwise).
-    for (const Destination where : {Destination::Doublon, Destination::TailleDifferente}) {
-        if (LeftByOwnLink(folders, source, where, source))
-            return DropOldName(folders, source, where);
-    }
-
-    // The name is taken in "final" (or refused): compare this file with the
-    // one that holds it, and with nothing else. Only a true copy is a
-    // duplicate: the same size with other bytes is another song.
-    const bool copy = !target.empty() && SameBytes(folders.work(), source.c_str(), folders.final(), target.c_str());
-    const Destination fallback = copy ? Destination::Doublon : Destination::TailleDifferente;
-    const int error = MoveInto(folders, source, fallback, source);
-    if (error == 0)
-        return {fallback, 0, false, refused};
-    return error == JournalRefused ? MoveOutcome{Destination::Stayed, error} : Kept(folders, source, error);
+    RunLooks looks(folders, source, target);
+    const Routing routing = RouteRow(!target.empty(), looks);
+    if (routing.dropOldName)
+        return DropOldName(folders, source, routing.where);
+    if (routing.where != Destination::Stayed)
+        return {routing.where, 0, false, refused};
+    return routing.error == JournalRefused ? MoveOutcome{Destination::Stayed, routing.error}
+                                           : Kept(folders, source, routing.error);
 }
 
 void RenameReport::addCause(int error)

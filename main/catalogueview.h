@@ -23,6 +23,13 @@ public:
     void setEmptyText(const QString &text);
     QString emptyText() const { return m_emptyText; }
 
+    // Every column back to its width before a folder is listed.
+    void resetColumnWidths();
+    // With a CatalogueModel: each column as wide as its longest texts
+    // (Destination: any of its texts), the names giving up width where the
+    // three would not fit.
+    void fitColumnsToContents();
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent *event) override;

@@ -5,16 +5,14 @@
 
 #include "core/cataloguemodel.h"
 #include "core/editing.h"
-#include "core/rename.h"
+#include "main/besidewindow.h"
+#include "main/runmessages.h"
 
 #include <QWidget>
 
-#include <array>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Ui {
@@ -22,12 +20,11 @@ class TfrmMain;
 }
 
 class DirectoryChooser;
+class Forecaster;
 class QAction;
-class ForecastFolders;
 class InputBlocker;
 class ProgressBarSink;
 class SongToolTip;
-class QTimer;
 class TfrmAide;
 class TfrmAPropos;
 class TfrmModif;
@@ -100,39 +97,15 @@ private:
     // The window's part of ScanDirectory around the core's. The rows listed
     // before go to *previous when asked for, else they are freed beside.
     void scanWorkDir(std::vector<FileRow> *previous = nullptr);
-    void disposeOf(std::vector<FileRow> rows);
-    // After a run that left files behind for a reason, or whose final names
-    // were refused: the counts and why.
-    void showRunProblems(const RenameReport &report, int stayed);
-    // Which files an undo left, and why.
-    void showUndoProblems(const UndoReport &report);
     void setActionsEnabled(bool enabled);
     // The line under the list: what the last run, undo or edit did. It
     // stays until the next operation that changes the list.
     void say(const QString &text);
-    // Each column as wide as its longest texts (Destination: any of its
-    // texts), the names giving up width where the three would not fit.
-    void fitColumnsToContents();
     // The edit dialog on one row; its final name changes on OK.
     void editFinalName(int row);
-    // Works out the Destination column again, beside the window's thread:
-    // from a new listing of the run's folders, or from the one kept (a change
-    // of selection or order). The column shows it once it is done.
-    void refreshForecast(bool listFolders);
-    void startForecast();
-    // Ends the forecast under way, its result unused. Whatever changes the
-    // rows calls it first: the forecast reads them while it runs.
-    void stopForecast();
-    void showForecast(quint64 generation, std::vector<Destination> destinations, std::vector<ForecastWhy> why,
-                      std::shared_ptr<ForecastFolders> folders);
-    // Until the Destination column holds the forecast of the rows and the
-    // selection as they are, the window painting meanwhile.
-    void waitForForecast();
     std::vector<int> selectedRows() const;
     // cbChoix's mode, or nothing when its text is not one of the items.
     std::optional<PatternMode> patternMode() const;
-    bool confirmRename();
-    bool confirmUndo(const QString &question);
     // Enabled while the folder's journal holds a run to undo.
     void updateUndoAction();
     // Runs an operation; an exception that escapes it is shown and ends it.
@@ -150,8 +123,6 @@ private:
     DirectoryChooser *m_chooser = nullptr;
     InputBlocker *m_blocker = nullptr;
     std::unique_ptr<ProgressBarSink> m_progress;
-    // The run's folders as the last forecast listed them.
-    std::shared_ptr<ForecastFolders> m_folders;
     // "Modifier le nom final…": F2 or Enter on the list, or its context menu.
     QAction *m_editAction = nullptr;
     TfrmModif *m_frmModif = nullptr;
@@ -161,26 +132,9 @@ private:
     // "Nettoyer les noms proposés", in the list's context menu.
     QAction *m_cleanAction = nullptr;
     SongToolTip *m_songToolTip = nullptr;
-    // Frees the previous scan's rows beside the window's thread; joined when
-    // the next disposal replaces it (after the next scan has read its files)
-    // and when the window is destroyed.
-    std::jthread m_disposal;
-    // Starts the forecast asked for once the event loop turns.
-    QTimer *m_forecastStart = nullptr;
-    // Whether the forecast asked for lists the run's folders again.
-    bool m_listFoldersNext = false;
-    // Counts the forecasts started: a result that arrives after another has
-    // started (or the rows changed) is dropped.
-    quint64 m_forecastGeneration = 0;
-    bool m_forecastPending = false;
-    // Shows "…" in the Destination column when a forecast takes long.
-    QTimer *m_forecastShownLate = nullptr;
-    // What made a forecast fail while the window was busy, said when the
-    // operation that kept it so ends.
-    std::exception_ptr m_forecastFailure;
-    // What each column's texts and heading ask for, as last measured.
-    std::array<int, 3> m_wantedWidths{};
-    std::array<int, 3> m_leastWidths{};
-    // The forecast under way; stopped and joined before the rows change.
-    std::jthread m_forecast;
+    // The previous scan's rows, freed beside the window's thread.
+    RowDisposal m_disposal;
+    // The Destination column, worked out beside the window's thread.
+    Forecaster *m_forecaster = nullptr;
+    RunMessages m_messages{this};
 };

@@ -6,7 +6,7 @@
 
 #include "tests/cli/cliruns.h"
 #include "tests/common/karfixture.h"
-#include "tests/common/programwindows.h"
+#include "tests/common/windowdriver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -69,10 +69,10 @@ void TestCliWindow::sameRows()
     QVERIFY(WriteFile(path, " lead.kar", Song("Lead", "Band")));
     QVERIFY(WriteFile(path, "untagged.kar", "not a midi file"));
 
-    ProgramWindows program(path);
+    Program program;
     TfrmMain &frmMain = program.frmMain;
     frmMain.findChild<QCheckBox *>("chkSmart")->setChecked(skipRenamed);
-    QTest::mouseClick(frmMain.findChild<QAbstractButton *>("btChoix"), Qt::LeftButton);
+    program.open(path);
     if (!button.isEmpty()) {
         frmMain.findChild<QComboBox *>("cbChoix")->setCurrentIndex(mode);
         frmMain.findChild<QLineEdit *>("lblDebut")->setText(motif1);

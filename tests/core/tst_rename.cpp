@@ -183,20 +183,18 @@ void TestRename::routingUndone()
     const RunOutcome outcome = run.run();
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
 
+    // The question asked before the undo counts what the undo brings back.
+    const UndoReport preview = PreviewUndo(run.workDir());
     const UndoReport undone = UndoLastRun(run.workDir());
 
-    // The run left a.kar where it was, its name in TailleDifferente being
-    // the user's own second name of it; the undo takes that name for one its
-    // run left by a move cut between its link and its unlink, and drops it.
-    const char *const userNameDropped = "the undo drops a second name the user gave the file";
+    QCOMPARE(preview.back(), undone.back());
+    QCOMPARE(preview.FromTailleDifferente, undone.FromTailleDifferente);
     const QStringList differences = run.changedSince(run.before);
-    QEXPECT_FAIL("user's second name/in TailleDifferente", userNameDropped, Continue);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     QVERIFY(undone.Found);
     QVERIFY(undone.Stayed.empty());
     QCOMPARE(undone.FromFinal, run.report.Final);
     QCOMPARE(undone.FromDoublon, run.report.Doublon);
-    QEXPECT_FAIL("user's second name/in TailleDifferente", userNameDropped, Continue);
     QCOMPARE(undone.FromTailleDifferente, run.report.TailleDifferente);
 }
 

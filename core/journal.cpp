@@ -355,6 +355,18 @@ void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
     }
 }
 
+bool OwnLinkClaimed(const std::vector<JournalClaim> &claims, const std::string &from, std::string_view folder,
+                    const std::string &name, const struct stat &file)
+{
+    for (const JournalClaim &claim : claims) {
+        if (claim.By == JournalClaim::Way::Link && claim.From == from && claim.Folder == folder && claim.Name == name
+            && claim.Identity.Dev == file.st_dev && claim.Identity.Ino == file.st_ino
+            && claim.Links + 1 == file.st_nlink)
+            return true;
+    }
+    return false;
+}
+
 int RecordUndoClaim(const std::string &workDir, const std::string &runId, const std::string &from,
                     const std::string &name, const struct stat &claim)
 {

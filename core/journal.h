@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,14 @@ struct JournalClaim
     // Link: how many names the file had before.
     unsigned long long Links = 0;
 };
+
+// True when the file (as lstat sees it under its old name `from`) has its
+// second name `name` in folder by a link of the program's own, made on the
+// way of a move and left by a program killed before its unlink: a link
+// claim for that move and that file, which has had exactly one name more
+// since. A second name the user gave the file (a hard link) is no such name.
+bool OwnLinkClaimed(const std::vector<JournalClaim> &claims, const std::string &from, std::string_view folder,
+                    const std::string &name, const struct stat &file);
 
 // Removes the empty files that claims made and that are still exactly those
 // files (same identity, no byte): what a move killed between its claim and

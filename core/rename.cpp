@@ -106,13 +106,7 @@ bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Dest
         || ops.fstatat(folders.folder(where), name.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(a.st_mode)
         || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
         return false;
-    const std::string_view folder = DestinationName(where);
-    for (const JournalClaim &claim : journal->earlierClaims()) {
-        if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
-            && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
-            return true;
-    }
-    return false;
+    return OwnLinkClaimed(journal->earlierClaims(), source, DestinationName(where), name, a);
 }
 
 std::optional<std::uint64_t> MountOf(int fd)

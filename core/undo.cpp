@@ -19,14 +19,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr)
+bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, bool *somethingElse = nullptr,
+           struct stat *seen = nullptr)
 {
-    struct stat st = {};
+    struct stat local = {};
+    struct stat &st = seen ? *seen : local;
     const bool found = dirFd >= 0 && CurrentFsOps().fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     const bool same = found && IdentityOf(st) == identity;
     if (somethingElse)
@@ -118,6 +121,8 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     // into "doublon" or "TailleDifferente"): the newest one that finds it
     // settles it.
     std::unordered_set<std::string> settled;
+    // The claims of the journal, read when a file is found under two names.
+    std::optional<std::vector<JournalClaim>> claims;
     std::unordered_map<std::string, UndoLeftFile> lost;
     std::vector<std::string> lostOrder;
     const auto stay = [&](const JournalMove &move, const QString &why) {
@@ -149,17 +154,24 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
         if (Holds(dir, move->Name, move->Identity, &replaced)) {
             settled.insert(key);
             int error = 0;
-            if (!apply) {
-                bool taken = false;
-                Holds(work.get(), move->From, move->Identity, &taken);
+            bool taken = false;
+            struct stat old = {};
+            if (Holds(work.get(), move->From, move->Identity, &taken, &old)) {
+                // The file is under both names. A move cut between its link
+                // and its unlink left the new one: dropping it is enough. Any
+                // other second name is the user's own, and the file is at its
+                // old name already.
+                if (!claims)
+                    claims = ReadClaims(workDir);
+                if (!OwnLinkClaimed(*claims, move->From, move->Folder, move->Name, old))
+                    continue;
+                if (apply)
+                    error = CurrentFsOps().unlinkat(dir, move->Name.c_str(), 0) == 0 ? 0 : errno;
+            } else if (!apply) {
                 error = taken ? EEXIST : 0;
             } else {
                 UndoWitness witness(workDir, run->Id, *move);
                 error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str(), &witness);
-                // A move cut between its link and its unlink left the file
-                // under both names: dropping the new one is enough.
-                if (error == EEXIST && Holds(work.get(), move->From, move->Identity))
-                    error = CurrentFsOps().unlinkat(dir, move->Name.c_str(), 0) == 0 ? 0 : errno;
             }
             if (error == 0)
                 CountBack(report, move->Folder);

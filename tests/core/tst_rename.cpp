@@ -4,12 +4,16 @@
 #include "core/rename.h"
 #include "core/scan.h"
 #include "core/text.h"
+#include "core/undo.h"
 #include "tests/common/karfixture.h"
+#include "tests/common/routingscenarios.h"
 #include "tests/core/recordingprogress.h"
 
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <set>
 
 using namespace KarFixture;
 
@@ -44,6 +48,8 @@ private slots:
     void refusalCause();
     void routing_data();
     void routing();
+    void routingUndone_data();
+    void routingUndone();
     void sameNameTwiceInOneRun_data();
     void sameNameTwiceInOneRun();
     void existingFinalFileIsComparedNotReplaced();
@@ -126,86 +132,70 @@ void TestRename::refusalCause()
     QCOMPARE(NameRefusalText(NameRefusal(why)).isEmpty(), why == int(NameRefusal::None));
 }
 
-// One file moved alone, with "final", "doublon" and "TailleDifferente"
-// possibly holding files already.
-// clang-format off
+// Every scenario of the shared table: each file ends where the table says,
+// with its bytes, nothing else is touched, and the report says so.
 void TestRename::routing_data()
 {
-    QTest::addColumn<QByteArray>("raw");
-    QTest::addColumn<QString>("finalName");
-    QTest::addColumn<QByteArray>("existing"); // "folder/name" already there, same content unless "other"
-    QTest::addColumn<bool>("otherSize");
-    QTest::addColumn<QByteArray>("expectedPath");
-    QTest::addColumn<int>("destination");
-
-    const int final = int(Destination::Final), doublon = int(Destination::Doublon),
-              taille = int(Destination::TailleDifferente), stayed = int(Destination::Stayed);
-    QTest::newRow("final/new name") << QByteArray("a.kar") << "P - T" << QByteArray() << false
-                                    << QByteArray("final/P - T.kar") << final;
-    QTest::newRow("final/leading blank in the old name") << QByteArray(" a.kar") << "P - T" << QByteArray() << false
-                                                         << QByteArray("final/P - T.kar") << final;
-    QTest::newRow("final/latin-1 old name") << QByteArray("caf\xE9.kar") << "Café" << QByteArray() << false
-                                            << QByteArray("final/Caf\xC3\xA9.kar") << final;
-    QTest::newRow("final/fallback name") << QByteArray("song.kar") << "song.kar" << QByteArray() << false
-                                         << QByteArray("final/song.kar.kar") << final;
-    QTest::newRow("taille/empty name") << QByteArray("a.kar") << "" << QByteArray() << false
-                                       << QByteArray("TailleDifferente/a.kar") << taille;
-    QTest::newRow("doublon/same size in final") << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar")
-                                                << false << QByteArray("doublon/a.kar") << doublon;
-    QTest::newRow("taille/other size in final") << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar")
-                                                << true << QByteArray("TailleDifferente/a.kar") << taille;
-    QTest::newRow("taille/refused name") << QByteArray("a.kar") << "AC/DC - x" << QByteArray() << false
-                                         << QByteArray("TailleDifferente/a.kar") << taille;
-    QTest::newRow("taille/refused name even with a twin in final")
-        << QByteArray("a.kar") << "a:b" << QByteArray("final/a.kar") << false
-        << QByteArray("TailleDifferente/a.kar") << taille;
-    QTest::newRow("stays/old name taken in doublon") << QByteArray("a.kar") << "P - T"
-                                                     << QByteArray("final/P - T.kar|doublon/a.kar") << false
-                                                     << QByteArray("a.kar") << stayed;
-    QTest::newRow("stays/old name taken in TailleDifferente")
-        << QByteArray("a.kar") << "P - T" << QByteArray("final/P - T.kar|TailleDifferente/a.kar") << true
-        << QByteArray("a.kar") << stayed;
+    AddRoutingScenarioRows();
 }
-// clang-format on
 
 void TestRename::routing()
 {
-    QFETCH(QByteArray, raw);
-    QFETCH(QString, finalName);
-    QFETCH(QByteArray, existing);
-    QFETCH(bool, otherSize);
-    QFETCH(QByteArray, expectedPath);
-    QFETCH(int, destination);
+    QFETCH(RoutingScenario, scenario);
+    ScenarioRun run(scenario);
+    QVERIFY(run.isReady());
+    // The table says where every file the scan lists must end.
+    std::set<std::string> listed, placed;
+    for (const FileRow &row : run.scanned.rows)
+        listed.insert(row.RawName);
+    for (const auto &[name, where] : scenario.expected)
+        placed.insert(name);
+    QCOMPARE(listed, placed);
 
-    TempDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray content = Song("T", "P");
-    QVERIFY(WriteFile(dir.path(), raw.toStdString(), content));
-    QMap<QByteArray, QByteArray> before;
-    for (const QByteArray &path : existing.split('|')) {
-        if (path.isEmpty())
+    const RunOutcome outcome = run.run();
+
+    CheckRun(scenario.expected, scenario.causes, outcome, run.report, run.scanned.targets);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &[name, where] : scenario.expected) {
+        if (where.empty())
             continue;
-        const QByteArray folder = path.left(path.indexOf('/'));
-        ::mkdir((dir.workDir() + folder.toStdString()).c_str(), 0755);
-        const QByteArray bytes = otherSize ? content + "more" : content;
-        QVERIFY(WriteFile(dir.path(), path.toStdString(), bytes));
-        before.insert(path, bytes);
+        QCOMPARE(run.after.at("work/" + where).sha256, run.before.at("work/" + name).sha256);
+        if (where != name)
+            QVERIFY(!Exists(run.workDir() + name));
     }
-
-    const RenameReport report = RenameFiles(dir.workDir(), {Row(raw.toStdString(), finalName)}, {});
-
-    QVERIFY2(Exists(dir.workDir() + expectedPath.toStdString()), expectedPath.constData());
-    QCOMPARE(ReadFile(dir.path(), expectedPath.toStdString()), before.value(expectedPath, content));
-    if (expectedPath != raw)
-        QVERIFY(!Exists(dir.workDir() + raw.toStdString()));
-    // Files that were there already are untouched.
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QCOMPARE(ReadFile(dir.path(), it.key().toStdString()), it.value());
-    const int counts[] = {report.Final, report.Doublon, report.TailleDifferente, report.keptBack};
-    for (int d = 0; d < 4; ++d)
-        QCOMPARE(counts[d], d == destination ? 1 : 0);
     for (const char *folder : {"final", "doublon", "TailleDifferente"})
-        QVERIFY(Exists(dir.workDir() + folder));
+        QVERIFY(Exists(run.workDir() + folder));
+}
+
+void TestRename::routingUndone_data()
+{
+    routing_data();
+}
+
+// Each scenario run, then undone: every file the run moved is back under its
+// old name, and the tree is as the run found it, but for the journal.
+void TestRename::routingUndone()
+{
+    QFETCH(RoutingScenario, scenario);
+    ScenarioRun run(scenario);
+    QVERIFY(run.isReady());
+    const RunOutcome outcome = run.run();
+    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+
+    // The question asked before the undo counts what the undo brings back.
+    const UndoReport preview = PreviewUndo(run.workDir());
+    const UndoReport undone = UndoLastRun(run.workDir());
+
+    QCOMPARE(preview.back(), undone.back());
+    QCOMPARE(preview.FromTailleDifferente, undone.FromTailleDifferente);
+    const QStringList differences = run.changedSince(run.before);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QVERIFY(undone.Found);
+    QVERIFY(undone.leftFiles.empty());
+    QCOMPARE(undone.FromFinal, run.report.Final);
+    QCOMPARE(undone.FromDoublon, run.report.Doublon);
+    QCOMPARE(undone.FromTailleDifferente, run.report.TailleDifferente);
 }
 
 // The same arrangement with one word changed in the lyrics: the same tags

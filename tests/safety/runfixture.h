@@ -4,8 +4,9 @@
 #pragma once
 
 #include "core/rename.h"
+#include "tests/common/nothinglost.h"
+#include "tests/common/routingscenarios.h"
 #include "tests/safety/faultinjection.h"
-#include "tests/safety/nothinglost.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,31 +16,14 @@
 #include <string>
 #include <vector>
 
-// Builds a small tree for a renaming run and runs it under faults:
-//   root/work/        the work folder, with a subfolder "sub" and a "notes.txt"
-//   root/outside/     a sibling folder that no run may touch
-class RunFixture
+// Runs a renaming run of a ScenarioTree's work folder under faults.
+class RunFixture : public ScenarioTree
 {
 public:
-    enum class Kind { File, Folder, Link, HardLink, Remove };
-    // An entry put in place, its path relative to the work folder
-    // ("../outside/x" lies outside it). A link's bytes are its target; a
-    // hard link's, the path of the file it names too.
-    struct Placed
-    {
-        std::string path;
-        QByteArray bytes;
-        Kind kind = Kind::File;
-    };
+    using Kind = PlacedKind;
+    using Placed = ::Placed;
 
-    // root is a folder that removes itself, whatever its names' bytes
-    // (KarFixture::TempDir).
-    explicit RunFixture(const std::string &root);
-    RunFixture(const RunFixture &) = delete;
-    RunFixture &operator=(const RunFixture &) = delete;
-
-    const std::string &work() const { return m_work; }
-    bool place(const std::vector<Placed> &entries) const;
+    using ScenarioTree::ScenarioTree;
 
     // Scans, applies the edits (raw name → FinalName) and the selection (raw
     // names; none: every row), runs `between`, then renames under the plan
@@ -57,8 +41,4 @@ public:
     TreeSnapshot before;
     TreeSnapshot after;
     std::map<std::string, std::string> finalNames;
-
-private:
-    std::string m_root;
-    std::string m_work;
 };

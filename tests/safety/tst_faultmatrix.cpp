@@ -68,16 +68,14 @@ const QByteArray RacerBytes = "written by another program";
 // proposed name in "final".
 RunAllowance AllowanceOf(const std::string &workDir)
 {
-    RunAllowance allowance;
-    allowance.workDir = "work";
-    for (const FileRow &row : ScanDirectory(workDir, false))
-        allowance.finalNames[row.RawName] = FinalFileName(row.FinalName);
-    return allowance;
+    return ScanScenario(workDir, {}, {}).allowance;
 }
 
-// Where a, b and c (copies of one song, the last a byte longer) end.
-const std::map<std::string, std::string> ThreeSongsEnd{
-    {"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "TailleDifferente/c.kar"}};
+// a, b and c: copies of one song, the last a byte longer.
+const RoutingScenario &ThreeSongs()
+{
+    return RoutingScenarioNamed("clash/three/copy then a byte longer");
+}
 
 } // namespace
 
@@ -101,98 +99,40 @@ private slots:
 void TestFaultMatrix::run_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    const QString longName(300, QLatin1Char('x'));
-    const QString e = QStringLiteral("é");
 
-    QTest::newRow("taken/final/same bytes")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
-                    .expected = {{"a.kar", "doublon/a.kar"}}};
-    QTest::newRow("taken/final/same size, other bytes")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("taken/final/other size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(301)}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("taken/final and doublon")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon/a.kar", "x"}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
-    QTest::newRow("taken/final and TailleDifferente")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(299)}, {"TailleDifferente/a.kar", "x"}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {EEXIST}};
-    QTest::newRow("taken/final by a folder")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", {}, Kind::Folder}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("taken/final by a dangling link")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", "../nowhere", Kind::Link}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
+    // Every scenario of the shared table, whichever way the file system lets
+    // a file move: a no-replace rename, a link then an unlink, or a claim of
+    // the name then a rename over it. The file ends in the same place.
+    const std::pair<QByteArray, FaultPlan> ways[] = {
+        {"", {}}, {"link way/", {.renameErrno = EINVAL}}, {"no links/", {.renameErrno = EINVAL, .linkErrno = EPERM}}};
+    for (const auto &[way, faults] : ways) {
+        for (const auto &[name, shared] : RoutingScenarios()) {
+            QTest::newRow(way + name)
+                << Scenario{.files = shared.files, .edits = shared.edits, .selected = shared.selected,
+                            .faults = faults, .afterScan = shared.afterScan, .expected = shared.expected,
+                            .causes = shared.causes};
+        }
+    }
 
-    QTest::newRow("clash/two/same size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}},
-                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}}};
-    QTest::newRow("clash/two/other size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(400)}},
-                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "TailleDifferente/b.kar"}}};
-    QTest::newRow("clash/three/same size")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(300)}},
-                    .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}, {"c.kar", "doublon/c.kar"}}};
-    QTest::newRow("clash/three/mixed sizes")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(400)}, {"c.kar", Song(300)}},
-                    .expected = {{"a.kar", "final/A - T.kar"},
-                                 {"b.kar", "TailleDifferente/b.kar"},
-                                 {"c.kar", "doublon/c.kar"}}};
-    QTest::newRow("clash/by hand")
-        << Scenario{.files = {{"a.kar", Song(300, "Un")}, {"b.kar", Song(300, "Deux")}},
-                    .edits = {{"a.kar", "Pareil"}, {"b.kar", "Pareil"}},
-                    .expected = {{"a.kar", "final/Pareil.kar"}, {"b.kar", "TailleDifferente/b.kar"}}};
-
-    QTest::newRow("race/target written after the scan")
-        << Scenario{.files = {{"a.kar", Song(300)}},
-                    .afterScan = {{"final/A - T.kar", Song(300, "intrus")}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("race/copy written after the scan")
-        << Scenario{.files = {{"a.kar", Song(300)}},
-                    .afterScan = {{"final/A - T.kar", Song(300)}},
-                    .expected = {{"a.kar", "doublon/a.kar"}}};
     QTest::newRow("race/target written at the move")
         << Scenario{.files = {{"a.kar", Song(300)}}, .racer = Racer::CreatesTarget,
                     .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
     QTest::newRow("race/target written at the move/link way")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
                     .racer = Racer::CreatesTarget, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("race/source vanished")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}},
-                    .afterScan = {{"a.kar", {}, Kind::Remove}},
-                    .expected = {{"a.kar", ""}, {"b.kar", "final/A - B.kar"}}};
     QTest::newRow("race/source vanished/link way")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.renameErrno = EINVAL},
                     .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
-    QTest::newRow("race/source vanished/refused name")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", "AC/DC"}},
-                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
-    QTest::newRow("race/source vanished/name taken in final")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
-                    .afterScan = {{"a.kar", {}, Kind::Remove}}, .expected = {{"a.kar", ""}}};
-    QTest::newRow("race/source became a link")
-        << Scenario{.files = {{"a.kar", Song(300)}},
-                    .afterScan = {{"a.kar", {}, Kind::Remove}, {"a.kar", "../outside/keep.kar", Kind::Link}},
-                    .expected = {{"a.kar", "final/A - T.kar"}}};
 
     for (int error : {EINVAL, ENOSYS, ENOTSUP}) {
         const QByteArray row = "no-replace refused/" + QByteArray(strerrorname_np(error));
         QTest::newRow(row + "/link way")
-            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
-                        .faults = {.renameErrno = error},
-                        .expected = {{"a.kar", "final/A - T.kar"},
-                                     {"b.kar", "doublon/b.kar"},
-                                     {"c.kar", "TailleDifferente/c.kar"}}};
+            << Scenario{.files = ThreeSongs().files, .faults = {.renameErrno = error}, .expected = ThreeSongs().expected};
         // No links either (exFAT, FAT, FUSE, network mounts): the claim way.
         for (int linkError : {EPERM, ENOTSUP, EMLINK}) {
             QTest::newRow(row + "/no links/" + strerrorname_np(linkError))
-                << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}},
-                            .faults = {.renameErrno = error, .linkErrno = linkError},
-                            .expected = {{"a.kar", "final/A - T.kar"},
-                                         {"b.kar", "doublon/b.kar"},
-                                         {"c.kar", "TailleDifferente/c.kar"}}};
+                << Scenario{.files = ThreeSongs().files, .faults = {.renameErrno = error, .linkErrno = linkError},
+                            .expected = ThreeSongs().expected};
         }
     }
     // Any other refusal of the link is the answer: no claim.
@@ -262,23 +202,6 @@ void TestFaultMatrix::run_data()
                     .faults = {.renameErrno = EINVAL, .unlinkErrno = EACCES, .unlinkFolders = {"work"}},
                     .racer = Racer::ReplacesTarget, .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
 
-    // A "final" that cannot take the file is no taken name: the file stays.
-    QTest::newRow("folders/final is a file")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "pas un dossier"}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
-    QTest::newRow("folders/all three are files")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "1"}, {"doublon", "2"}, {"TailleDifferente", "3"}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
-    QTest::newRow("folders/final links outside")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final", "../outside", Kind::Link}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
-    QTest::newRow("folders/final links outside/refused name still goes to TailleDifferente")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}, {"final", "../outside", Kind::Link}},
-                    .edits = {{"b.kar", "AC/DC"}},
-                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "TailleDifferente/b.kar"}}, .causes = {ENOTDIR}};
-    QTest::newRow("folders/doublon links outside")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", "../outside", Kind::Link}},
-                    .expected = {{"a.kar", "a.kar"}}, .causes = {ENOTDIR}};
     QTest::newRow("folders/final read-only")
         << Scenario{.files = {{"a.kar", Song(300)}}, .faults = {.readOnlyFolders = {"final"}},
                     .expected = {{"a.kar", "a.kar"}}, .causes = {EACCES}};
@@ -319,37 +242,6 @@ void TestFaultMatrix::run_data()
                     .faults = {.readOnlyFolders = {"final"}, .readOnlyErrno = ENOSPC},
                     .expected = {{"a.kar", "a.kar"}, {"b.kar", "TailleDifferente/b.kar"}}, .causes = {ENOSPC}};
 
-    // A second name that the user gave a file (a hard link, as de-duplicating
-    // tools make) is never taken away: the file is a true copy of itself.
-    for (int renameError : {0, int(EINVAL)}) {
-        const QByteArray way = renameError ? "/link way" : "/rename";
-        QTest::newRow("user's second name/in final" + way)
-            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "doublon/a.kar"}}};
-        QTest::newRow("user's second name/in doublon" + way)
-            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300, "autre")},
-                                  {"doublon/a.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-        QTest::newRow("user's second name/in TailleDifferente" + way)
-            << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(400)},
-                                  {"TailleDifferente/a.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError}, .expected = {{"a.kar", "a.kar"}},
-                        .causes = {EEXIST}};
-        QTest::newRow("user's second name/both in the folder worked on" + way)
-            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError},
-                        .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"}}};
-        QTest::newRow("user's second name/three in the folder worked on" + way)
-            << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", "a.kar", Kind::HardLink},
-                                  {"c.kar", "a.kar", Kind::HardLink}},
-                        .faults = {.renameErrno = renameError},
-                        .expected = {{"a.kar", "final/A - T.kar"}, {"b.kar", "doublon/b.kar"},
-                                     {"c.kar", "doublon/c.kar"}}};
-    }
-    // Same bytes, another file: a duplicate, not a second name.
-    QTest::newRow("second name/a copy is a duplicate")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}},
-                    .expected = {{"a.kar", "doublon/a.kar"}}};
     // A folder whose absence cannot be checked is not made: the journal could
     // not say whether the run made it. The copy has nowhere to go.
     QTest::newRow("folders/lookups fail")
@@ -359,52 +251,6 @@ void TestFaultMatrix::run_data()
         << Scenario{.files = {{"a.kar", Song(300)}, {"final/A - T.kar", Song(300)}, {"doublon", {}, Kind::Folder},
                               {"TailleDifferente", {}, Kind::Folder}},
                     .faults = {.statErrno = EIO}, .expected = {{"a.kar", "doublon/a.kar"}}};
-
-    QTest::newRow("names/too long")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", longName}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("names/too long once encoded")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", e.repeated(126)}},
-                    .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    QTest::newRow("names/longest that fits")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", e.repeated(125) + QLatin1Char('x')}},
-                    .expected = {{"a.kar", "final/" + e.repeated(125).toStdString() + "x.kar"}}};
-    const QStringList refused{"AC/DC - T", "../../outside/x", "a:b", "a\\b", "tab\there", "fin\nligne",
-                              QStringLiteral("nul") + QChar(0) + "x", "quote\"d", "a?b", "a*b", "a|b", "a<b>",
-                              QString(QChar(0xD800)) + "demi"};
-    for (const QString &name : refused) {
-        QTest::newRow(qPrintable("names/refused/" + QString::fromLatin1(name.toUtf8().toPercentEncoding(" "))))
-            << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", name}},
-                        .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    }
-    QTest::newRow("names/odd but one name/' blank '")
-        << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", " blank "}},
-                    .expected = {{"a.kar", "final/ blank .kar"}}};
-    // Nothing to show, or a name that listings hide.
-    for (const char *name : {"..", ".", "", "   ", ".x", ".A - T"}) {
-        QTest::newRow(qPrintable(QStringLiteral("names/refused/empty or hidden/'%1'").arg(name)))
-            << Scenario{.files = {{"a.kar", Song(300)}}, .edits = {{"a.kar", QString::fromUtf8(name)}},
-                        .expected = {{"a.kar", "TailleDifferente/a.kar"}}};
-    }
-    QTest::newRow("names/latin-1 byte")
-        << Scenario{.files = {{"caf\xE9.kar", Song(300, "Caf\xE9")}, {"d\xE9j\xE0.kar", Song(300, "Caf\xE9")}},
-                    .expected = {{"caf\xE9.kar", "final/A - Café.kar"}, {"d\xE9j\xE0.kar", "doublon/d\xE9j\xE0.kar"}}};
-    QTest::newRow("names/latin-1 byte/no tags")
-        << Scenario{.files = {{"caf\xE9.kar", "no tags here"}}, .expected = {{"caf\xE9.kar", "final/café.kar.kar"}}};
-    QTest::newRow("names/leading blank")
-        << Scenario{.files = {{" a.kar", Song(300)}, {"  b.kar", Song(301)}},
-                    .expected = {{" a.kar", "final/A - T.kar"}, {"  b.kar", "TailleDifferente/  b.kar"}}};
-    QTest::newRow("names/upper case extension")
-        << Scenario{.files = {{"A.KAR", Song(300)}, {"b.Kar", Song(300)}},
-                    .expected = {{"A.KAR", "final/A - T.kar"}, {"b.Kar", "doublon/b.Kar"}}};
-    QTest::newRow("names/old name 255 bytes")
-        << Scenario{.files = {{std::string(251, 'n') + ".kar", Song(300)}, {"final/A - T.kar", Song(300)}},
-                    .expected = {{std::string(251, 'n') + ".kar", "doublon/" + std::string(251, 'n') + ".kar"}}};
-
-    QTest::newRow("selection/one of three")
-        << Scenario{.files = {{"a.kar", Song(300)}, {"b.kar", Song(300, "B")}, {"c.kar", Song(300)}},
-                    .selected = {"b.kar"},
-                    .expected = {{"a.kar", "a.kar"}, {"b.kar", "final/A - B.kar"}, {"c.kar", "c.kar"}}};
 }
 // clang-format on
 
@@ -474,44 +320,9 @@ void TestFaultMatrix::run()
     }
 
     const RunOutcome outcome = fixture.run(scenario.edits, scenario.selected, plan, false, scenario.afterScan);
-    QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
     if (scenario.racer != Racer::None)
         QVERIFY2(raced, "the other program never got its turn");
-    for (const auto &[name, where] : scenario.expected) {
-        const auto found = outcome.whereabouts.find(name);
-        QCOMPARE(found == outcome.whereabouts.end() ? std::string() : found->second, where);
-    }
-
-    // The report says what the tree shows, and why files stayed.
-    RenameReport shown;
-    for (const std::string &name : fixture.targets) {
-        const auto found = outcome.whereabouts.find(name);
-        const std::string where = found == outcome.whereabouts.end() ? std::string() : found->second;
-        if (where.empty())
-            ++shown.Vanished;
-        else if (where.rfind("final/", 0) == 0)
-            ++shown.Final;
-        else if (where.rfind("doublon/", 0) == 0)
-            ++shown.Doublon;
-        else if (where.rfind("TailleDifferente/", 0) == 0)
-            ++shown.TailleDifferente;
-        else
-            ++shown.keptBack;
-    }
-    const RenameReport &said = fixture.report;
-    QCOMPARE(said.Final, shown.Final);
-    QCOMPARE(said.Doublon, shown.Doublon);
-    QCOMPARE(said.TailleDifferente, shown.TailleDifferente);
-    QCOMPARE(said.keptBack, shown.keptBack);
-    QCOMPARE(said.Vanished, shown.Vanished);
-    std::vector<int> causes;
-    int kept = 0;
-    for (const KeptBackCause &cause : said.Causes) {
-        causes.push_back(cause.Error);
-        kept += cause.Files;
-    }
-    QCOMPARE(causes, scenario.causes);
-    QCOMPARE(kept, said.keptBack);
+    CheckRun(scenario.expected, scenario.causes, outcome, fixture.report, fixture.targets);
 }
 
 // A stop asked for while a file is moving: that move ends, no other starts,
@@ -581,7 +392,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     KarFixture::TempDir root;
     QVERIFY(root.isValid());
     RunFixture fixture(root.path());
-    QVERIFY(fixture.place({{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}}));
+    QVERIFY(fixture.place(ThreeSongs().files));
     if (userLink)
         QVERIFY(fixture.place({{"a2.kar", "a.kar", Kind::HardLink}}));
     const std::string workDir = fixture.work() + "/";
@@ -606,7 +417,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     const RunOutcome outcome = CheckNothingLost(before, TakeSnapshot(root.path()), allowance);
 
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    std::map<std::string, std::string> expected = ThreeSongsEnd;
+    std::map<std::string, std::string> expected = ThreeSongs().expected;
     if (userLink)
         expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
@@ -643,8 +454,8 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     RunFixture fixture(root.path());
     // An empty file of the user's in "final" and one in the folder worked on
     // look like claims but are none.
-    QVERIFY(fixture.place(
-        {{"a.kar", Song(300)}, {"b.kar", Song(300)}, {"c.kar", Song(301)}, {"final/vide.kar", ""}, {"vide.txt", ""}}));
+    QVERIFY(fixture.place(ThreeSongs().files));
+    QVERIFY(fixture.place({{"final/vide.kar", ""}, {"vide.txt", ""}}));
     const std::string workDir = fixture.work() + "/";
     const RunAllowance allowance = AllowanceOf(workDir);
     const TreeSnapshot before = TakeSnapshot(root.path());
@@ -672,7 +483,7 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     }
     const RunOutcome outcome = CheckNothingLost(before, after, allowance);
     QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
-    for (const auto &[name, where] : ThreeSongsEnd)
+    for (const auto &[name, where] : ThreeSongs().expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tunabel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tests/safety/nothinglost.h"
+#include "tests/common/nothinglost.h"
 
 #include "core/journal.h"
 

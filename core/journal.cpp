@@ -323,10 +323,10 @@ std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
     if (!fields || !links || (by != u"link" && by != u"create") || (workFolder && by != u"create"))
         return std::nullopt;
     return JournalClaim{by == u"link" ? JournalClaim::Way::Link : JournalClaim::Way::Create,
-                        fields->From,
-                        workFolder ? std::string() : fields->Folder,
-                        fields->Name,
-                        fields->Identity,
+                        fields->from,
+                        workFolder ? std::string() : fields->folder,
+                        fields->name,
+                        fields->identity,
                         *links};
 }
 
@@ -458,8 +458,8 @@ void RunJournal::writeAhead(std::stop_token stop)
     const std::size_t count = m_planned.size();
     for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
         FileIdentity identity;
-        if (ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
-            AppendMove(pending, m_runId, m_planned[i].From, FinalFolder, m_planned[i].Name, identity);
+        if (ReadIdentity(m_work.get(), m_planned[i].from, identity) == 0) {
+            AppendMove(pending, m_runId, m_planned[i].from, FinalFolder, m_planned[i].name, identity);
             m_written[i] = 1;
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
@@ -490,8 +490,8 @@ int RunJournal::beforeMove(const std::string &from, const char *folder, const st
 {
     if (!ok())
         return JournalFailed;
-    if (m_next < m_planned.size() && std::strcmp(folder, FinalFolder) == 0 && m_planned[m_next].From == from
-        && m_planned[m_next].Name == name) {
+    if (m_next < m_planned.size() && std::strcmp(folder, FinalFolder) == 0 && m_planned[m_next].from == from
+        && m_planned[m_next].name == name) {
         const std::size_t index = m_next++;
         for (std::size_t ready = m_ready.load(std::memory_order_acquire); ready <= index;
              ready = m_ready.load(std::memory_order_acquire))
@@ -549,21 +549,21 @@ void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
 {
     const FsOps &ops = CurrentFsOps();
     for (const JournalClaim &claim : claims) {
-        if (claim.By != JournalClaim::Way::Create)
+        if (claim.by != JournalClaim::Way::Create)
             continue;
         UniqueFd folder;
         int dirFd = workFd;
-        if (!claim.Folder.empty()) {
+        if (!claim.folder.empty()) {
             folder = OpenSubfolder(workFd,
-                                   claim.Folder == FinalFolder         ? Destination::Final
-                                       : claim.Folder == DoublonFolder ? Destination::Doublon
+                                   claim.folder == FinalFolder         ? Destination::Final
+                                       : claim.folder == DoublonFolder ? Destination::Doublon
                                                                        : Destination::TailleDifferente);
             dirFd = folder.get();
         }
         struct stat st = {};
-        if (dirFd >= 0 && ops.fstatat(dirFd, claim.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_size == 0 && st.st_nlink == 1 && IdentityOf(st) == claim.Identity)
-            ops.unlinkat(dirFd, claim.Name.c_str(), 0);
+        if (dirFd >= 0 && ops.fstatat(dirFd, claim.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == 0 && st.st_nlink == 1 && IdentityOf(st) == claim.identity)
+            ops.unlinkat(dirFd, claim.name.c_str(), 0);
     }
 }
 
@@ -617,7 +617,7 @@ public:
         , m_window(std::size_t(ReadPiece + MaxRecord))
     {
         // A cut last line (no line break) is no record.
-        const off_t last = size > 0 ? NewlineBefore(size) : -1;
+        const off_t last = size > 0 ? newlineBefore(size) : -1;
         m_pos = last + 1;
     }
 
@@ -629,7 +629,7 @@ public:
         if (m_pos <= 0 || m_spent)
             return false;
         const off_t end = m_pos - 1; // its line break
-        const off_t start = NewlineBefore(end) + 1;
+        const off_t start = newlineBefore(end) + 1;
         if (m_spent)
             return false;
         tooLong = end - start > MaxRecord;
@@ -649,7 +649,7 @@ private:
     // The offset of the last line break before pos, or -1. The window holds
     // at least the MaxRecord bytes before pos afterwards, unless the line is
     // longer.
-    off_t NewlineBefore(off_t pos)
+    off_t newlineBefore(off_t pos)
     {
         if (pos > m_end || (pos - MaxRecord - 1 < m_start && m_start > 0))
             load(pos);
@@ -663,12 +663,12 @@ private:
         while (piece > 0) {
             const off_t from = std::max<off_t>(0, piece - ReadPiece);
             // A hole (a sparse file) holds no line break: stepped over whole.
-            if (IsHole(from, piece)) {
+            if (isHole(from, piece)) {
                 off_t low = 0;
                 off_t high = from;
                 while (low < high) {
                     const off_t middle = low + (high - low) / 2;
-                    if (IsHole(middle, piece))
+                    if (isHole(middle, piece))
                         high = middle;
                     else
                         low = middle + 1;
@@ -687,7 +687,7 @@ private:
     }
 
     // Whether the file's bytes [from, to) are all a hole.
-    bool IsHole(off_t from, off_t to) const
+    bool isHole(off_t from, off_t to) const
     {
         const off_t data = ::lseek(m_fd, from, SEEK_DATA);
         return data >= to || (data < 0 && errno == ENXIO);
@@ -753,7 +753,7 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
         const QString event = record.value(QStringLiteral("event")).toString();
         if (id.empty())
             continue;
-        if (run && id != run->Id) {
+        if (run && id != run->id) {
             alone = false;
             continue;
         }
@@ -772,31 +772,31 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
                 continue;
             }
             run.emplace();
-            run->Id = id;
+            run->id = id;
             if (!movesToo)
                 break;
         }
         if (event == u"start") {
-            run->At = record.value(QStringLiteral("at")).toString();
-            run->Start = at;
+            run->at = record.value(QStringLiteral("at")).toString();
+            run->start = at;
             break;
         }
         if (event == u"folder") {
             const std::string folder = record.value(QStringLiteral("folder")).toString().toStdString();
             if (IsRunFolder(folder))
-                run->CreatedFolders.push_back(folder);
+                run->createdFolders.push_back(folder);
         } else if (event == u"move") {
             if (auto move = MoveFrom(record))
-                run->Moves.push_back(std::move(*move));
+                run->moves.push_back(std::move(*move));
         }
     }
-    found.Unknown = !run && lines.spent();
+    found.unknown = !run && lines.spent();
     if (run) {
         // Read newest first: put back in the order of the run.
-        std::reverse(run->Moves.begin(), run->Moves.end());
-        std::reverse(run->CreatedFolders.begin(), run->CreatedFolders.end());
-        run->Alone = alone;
-        found.Run = std::move(run);
+        std::reverse(run->moves.begin(), run->moves.end());
+        std::reverse(run->createdFolders.begin(), run->createdFolders.end());
+        run->alone = alone;
+        found.run = std::move(run);
     }
     return found;
 }
@@ -828,7 +828,7 @@ RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
     QString why;
     const UniqueFd fd = OpenJournalToRead(workDir, st, why);
     if (!why.isEmpty())
-        found.Refused = UndoRefused(why);
+        found.refused = UndoRefused(why);
     if (!fd)
         return found;
     return ReadRunToUndo(fd.get(), movesToo, budget);
@@ -847,15 +847,15 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
     for (const JournalStay &stay : stayed) {
         records += RecordHead("stayed", runId);
         records += ',';
-        AppendName(records, "from", stay.Move.From);
+        AppendName(records, "from", stay.move.from);
         records += ',';
-        AppendField(records, "to", stay.Move.Folder);
+        AppendField(records, "to", stay.move.folder);
         records += ',';
-        AppendName(records, "name", stay.Move.Name);
+        AppendName(records, "name", stay.move.name);
         records += ',';
-        AppendField(records, "why", stay.Why.toStdString());
+        AppendField(records, "why", stay.why.toStdString());
         records += "}\n";
-        stillThere += stay.StillThere ? 1 : 0;
+        stillThere += stay.stillThere ? 1 : 0;
     }
     records += RecordHead("undone", runId);
     records += ',';

@@ -92,8 +92,8 @@ bool LeftByOwnLink(const RenameFolders &folders, const std::string &source, Dest
         return false;
     const std::string_view folder = FolderNameOf(where);
     for (const JournalClaim &claim : journal->earlierClaims()) {
-        if (claim.By == JournalClaim::Way::Link && claim.From == source && claim.Folder == folder && claim.Name == name
-            && claim.Identity.Dev == a.st_dev && claim.Identity.Ino == a.st_ino && claim.Links + 1 == a.st_nlink)
+        if (claim.by == JournalClaim::Way::Link && claim.from == source && claim.folder == folder && claim.name == name
+            && claim.identity.Dev == a.st_dev && claim.identity.Ino == a.st_ino && claim.links + 1 == a.st_nlink)
             return true;
     }
     return false;
@@ -337,11 +337,11 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 
 void RenameReport::addCause(int error)
 {
-    const auto known = std::find_if(Causes.begin(), Causes.end(), [&](const StayCause &c) { return c.Error == error; });
-    if (known != Causes.end())
-        ++known->Files;
+    const auto known = std::find_if(causes.begin(), causes.end(), [&](const StayCause &c) { return c.error == error; });
+    if (known != causes.end())
+        ++known->files;
     else
-        Causes.push_back({error, 1});
+        causes.push_back({error, 1});
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
@@ -361,34 +361,34 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     journal.announce(std::move(planned));
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         if ((stop && stop->load(std::memory_order_relaxed)) || !journal.ok()) {
-            ++report.Unreached;
-            ++report.Stayed;
+            ++report.unreached;
+            ++report.stayed;
             return;
         }
         const MoveOutcome outcome = MoveRow(folders, rows[std::size_t(row)]);
-        switch (outcome.Where) {
-        case Destination::Final: ++report.Final; break;
-        case Destination::Doublon: ++report.Doublon; break;
+        switch (outcome.where) {
+        case Destination::Final: ++report.final; break;
+        case Destination::Doublon: ++report.doublon; break;
         case Destination::TailleDifferente:
-            ++report.TailleDifferente;
-            if (outcome.Refused != NameRefusal::None)
-                ++report.Refused[std::size_t(outcome.Refused)];
+            ++report.tailleDifferente;
+            if (outcome.refused != NameRefusal::None)
+                ++report.refused[std::size_t(outcome.refused)];
             break;
         case Destination::Stayed:
-            if (outcome.Vanished) {
-                ++report.Vanished;
-            } else if (outcome.Error == JournalRefused) {
+            if (outcome.vanished) {
+                ++report.vanished;
+            } else if (outcome.error == JournalRefused) {
                 // Said once, by the journal's own message.
-                ++report.Unreached;
-                ++report.Stayed;
+                ++report.unreached;
+                ++report.stayed;
             } else {
-                ++report.Stayed;
-                report.addCause(outcome.Error);
+                ++report.stayed;
+                report.addCause(outcome.error);
             }
             break;
         }
     });
-    report.JournalError = journal.error();
+    report.journalError = journal.error();
     return report;
 }
 
@@ -416,30 +416,30 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
     QString text = QCoreApplication::translate("RenameReport",
                                                "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
                                                "%4 resté(s) dans le répertoire.")
-                       .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                       .arg(CountText(report.final), CountText(report.doublon), CountText(report.tailleDifferente),
                             CountText(stayed));
-    if (report.Vanished > 0)
+    if (report.vanished > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.")
-                  .arg(CountText(report.Vanished));
-    if (report.Unreached > 0)
+                  .arg(CountText(report.vanished));
+    if (report.unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "Renommage interrompu : %1 fichier(s) non traité(s).")
-                  .arg(CountText(report.Unreached));
+                  .arg(CountText(report.unreached));
     return text;
 }
 
 QString StayCauseText(const StayCause &cause)
 {
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
-        .arg(CountText(cause.Files), ErrorText(cause.Error));
+        .arg(CountText(cause.files), ErrorText(cause.error));
 }
 
 QStringList RefusedNameLines(const RenameReport &report)
 {
     QStringList lines;
     for (int why = 0; why < NameRefusalCount; ++why) {
-        if (const int files = report.Refused[std::size_t(why)]; files > 0)
+        if (const int files = report.refused[std::size_t(why)]; files > 0)
             lines << QCoreApplication::translate("RenameReport", "%1 fichier(s) dans TailleDifferente, %2")
                          .arg(CountText(files), NameRefusalText(NameRefusal(why)));
     }

@@ -655,8 +655,8 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 void TfrmMain::updateUndoAction()
 {
     const UndoAvailability undo = CheckUndo(m_workDir);
-    m_undoAction->setEnabled(undo.Enabled);
-    m_undoAction->setToolTip(undo.Note.isEmpty() ? m_undoAction->text() : undo.Note);
+    m_undoAction->setEnabled(undo.enabled);
+    m_undoAction->setToolTip(undo.note.isEmpty() ? m_undoAction->text() : undo.note);
 }
 
 void TfrmMain::disposeOf(std::vector<FileRow> rows)
@@ -993,14 +993,14 @@ void TfrmMain::btnRenomageClick()
         }
         say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
                "%4 resté(s). Ctrl+Z annule ce renommage.")
-                .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                .arg(CountText(report.final), CountText(report.doublon), CountText(report.tailleDifferente),
                      CountText(stayed)));
         // The list is what the run changed: the keyboard goes back to it.
         ui->lvListe->setFocus(Qt::OtherFocusReason);
         // The run stopped where its journal could not be written.
-        if (!report.JournalError.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
-        else if (!report.Causes.empty() || !RefusedNameLines(report).isEmpty())
+        if (!report.journalError.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.journalError);
+        else if (!report.causes.empty() || !RefusedNameLines(report).isEmpty())
             showRunProblems(report, stayed);
     });
 }
@@ -1008,7 +1008,7 @@ void TfrmMain::btnRenomageClick()
 void TfrmMain::showRunProblems(const RenameReport &report, int stayed)
 {
     QStringList lines{RenameSummaryText(report, stayed), QString()};
-    for (const StayCause &cause : report.Causes)
+    for (const StayCause &cause : report.causes)
         lines << StayCauseText(cause);
     lines << RefusedNameLines(report);
     QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
@@ -1033,7 +1033,7 @@ void TfrmMain::undoLastRename()
         return;
     guarded([&] {
         const UndoReport preview = PreviewUndo(m_workDir);
-        if (!preview.Found) {
+        if (!preview.found) {
             updateUndoAction();
             return;
         }
@@ -1049,9 +1049,9 @@ void TfrmMain::undoLastRename()
         // The boxes come once the window takes input again.
         say(UndoSummaryText(report));
         ui->lvListe->setFocus(Qt::OtherFocusReason);
-        if (!report.JournalError.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.JournalError);
-        else if (!report.Stayed.empty())
+        if (!report.journalError.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Tunabel"), report.journalError);
+        else if (!report.stayed.empty())
             showUndoProblems(report);
     });
 }
@@ -1062,15 +1062,15 @@ void TfrmMain::showUndoProblems(const UndoReport &report)
     constexpr std::size_t Shown = 20;
     QStringList lines{UndoSummaryText(report), QString()};
     QStringList all;
-    for (const JournalStay &stay : report.Stayed)
+    for (const JournalStay &stay : report.stayed)
         all << UndoStayText(stay);
     lines << all.mid(0, qsizetype(Shown));
-    if (report.Stayed.size() > Shown)
-        lines << tr("… et %1 autre(s) : voir le détail.").arg(CountText(qint64(report.Stayed.size() - Shown)));
+    if (report.stayed.size() > Shown)
+        lines << tr("… et %1 autre(s) : voir le détail.").arg(CountText(qint64(report.stayed.size() - Shown)));
     QMessageBox box(QMessageBox::Warning, tr("Annulation incomplète"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);
-    if (report.Stayed.size() > Shown)
+    if (report.stayed.size() > Shown)
         box.setDetailedText(all.join(QLatin1Char('\n')));
     box.exec();
 }

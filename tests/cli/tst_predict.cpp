@@ -257,16 +257,16 @@ void TestPredict::forecastMatchesRun()
         if (!selected.empty() && !std::binary_search(selected.begin(), selected.end(), int(i)))
             continue;
         switch (*found) {
-        case Final: ++counted.Final; break;
-        case Doublon: ++counted.Doublon; break;
-        case Taille: ++counted.TailleDifferente; break;
-        case Stayed: ++counted.Stayed; break;
+        case Final: ++counted.final; break;
+        case Doublon: ++counted.doublon; break;
+        case Taille: ++counted.tailleDifferente; break;
+        case Stayed: ++counted.stayed; break;
         }
     }
-    QCOMPARE(report.Final, counted.Final);
-    QCOMPARE(report.Doublon, counted.Doublon);
-    QCOMPARE(report.TailleDifferente, counted.TailleDifferente);
-    QCOMPARE(report.Stayed, counted.Stayed);
+    QCOMPARE(report.final, counted.final);
+    QCOMPARE(report.doublon, counted.doublon);
+    QCOMPARE(report.tailleDifferente, counted.tailleDifferente);
+    QCOMPARE(report.stayed, counted.stayed);
 }
 
 void TestPredict::forecastTouchesNothing()
@@ -337,10 +337,10 @@ void TestPredict::finalOnAnotherMount()
     struct stat st = {};
     QCOMPARE(::lstat((workDir + "a.kar").c_str(), &st), 0);
     QCOMPARE(::lstat((workDir + TailleDifferenteFolder + "/b.kar").c_str(), &st), 0);
-    QCOMPARE(report.Stayed, 1);
-    QCOMPARE(report.TailleDifferente, 1);
-    QCOMPARE(report.Causes.size(), std::size_t(1));
-    QCOMPARE(report.Causes.front().Error, cause);
+    QCOMPARE(report.stayed, 1);
+    QCOMPARE(report.tailleDifferente, 1);
+    QCOMPARE(report.causes.size(), std::size_t(1));
+    QCOMPARE(report.causes.front().error, cause);
 }
 
 QTEST_GUILESS_MAIN(TestPredict)

@@ -201,7 +201,7 @@ void TestRename::routing()
     // Files that were there already are untouched.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(ReadFile(dir.path(), it.key().toStdString()), it.value());
-    const int counts[] = {report.Final, report.Doublon, report.TailleDifferente, report.Stayed};
+    const int counts[] = {report.final, report.doublon, report.tailleDifferente, report.stayed};
     for (int d = 0; d < 4; ++d)
         QCOMPARE(counts[d], d == destination ? 1 : 0);
     for (const char *folder : {"final", "doublon", "TailleDifferente"})
@@ -258,8 +258,8 @@ void TestRename::existingFinalFileIsComparedNotReplaced()
     sung[sung.indexOf("KARAOKE") + 1] = 'O';
     QVERIFY(WriteFile(dir.path(), "sung.kar", sung));
     const RenameReport report = RenameFiles(dir.workDir(), ScanDirectory(dir.workDir(), false), {});
-    QCOMPARE(report.Doublon, 1);
-    QCOMPARE(report.TailleDifferente, 2);
+    QCOMPARE(report.doublon, 1);
+    QCOMPARE(report.tailleDifferente, 2);
     QCOMPARE(ReadFile(dir.path(), "TailleDifferente/sung.kar"), sung);
     QCOMPARE(ReadFile(dir.path(), "final/Adele - Hello.kar"), Song("Hello", "Adele"));
     QCOMPARE(ReadFile(dir.path(), "doublon/copy.kar"), Song("Hello", "Adele"));
@@ -274,7 +274,7 @@ void TestRename::onlySelectedRowsMove()
     const std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
     RecordingProgress progress;
     const RenameReport report = RenameFiles(dir.workDir(), rows, {1}, &progress);
-    QCOMPARE(report.Final, 1);
+    QCOMPARE(report.final, 1);
     QVERIFY(Exists(dir.workDir() + "final/P - b.kar.kar"));
     const std::vector<FileRow> left = ScanDirectory(dir.workDir(), false);
     QCOMPARE(left.size(), std::size_t(2));
@@ -296,8 +296,8 @@ void TestRename::sizesAreComparedPerRow()
     QVERIFY(WriteFile(dir.path(), "second.kar", QByteArray(100, 'z')));
     const RenameReport report = RenameFiles(
         dir.workDir(), {Row("first.kar", QStringLiteral("Taken")), Row("second.kar", QStringLiteral("AC/DC"))}, {});
-    QCOMPARE(report.TailleDifferente, 2);
-    QCOMPARE(report.Doublon, 0);
+    QCOMPARE(report.tailleDifferente, 2);
+    QCOMPARE(report.doublon, 0);
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/second.kar"));
 }
 
@@ -313,7 +313,7 @@ void TestRename::folderUnderTheNewNameIsNoDuplicate()
     QCOMPARE(::stat(folder.c_str(), &st), 0);
     QVERIFY(WriteFile(dir.path(), "a.kar", QByteArray(int(st.st_size), 'x')));
     const RenameReport report = RenameFiles(dir.workDir(), {Row("a.kar", QStringLiteral("Taken"))}, {});
-    QCOMPARE(report.TailleDifferente, 1);
+    QCOMPARE(report.tailleDifferente, 1);
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/a.kar"));
 }
 
@@ -321,7 +321,7 @@ void TestRename::missingFolderMovesNothing()
 {
     TempDir dir;
     const RenameReport report = RenameFiles(dir.workDir() + "missing/", {Row("a.kar", QStringLiteral("x"))}, {});
-    QCOMPARE(report.Stayed, 1);
+    QCOMPARE(report.stayed, 1);
     QVERIFY(!Exists(dir.workDir() + "missing"));
 }
 

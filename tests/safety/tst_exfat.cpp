@@ -127,7 +127,7 @@ QByteArray Hello(const QByteArray &lyric = "/Hello from the other side")
 
 int Moved(const RenameReport &report)
 {
-    return report.Final + report.Doublon + report.TailleDifferente;
+    return report.final + report.doublon + report.tailleDifferente;
 }
 
 } // namespace
@@ -177,10 +177,10 @@ void TestExfat::runsKillAndUndo()
 
     const TreeSnapshot first = snapshot();
     const RenameReport one = RenameFiles(work, ScanDirectory(work, false), {});
-    QCOMPARE(one.Final, 2);
-    QCOMPARE(one.Doublon, 1);
-    QCOMPARE(one.TailleDifferente, 1);
-    QCOMPARE(one.Stayed, 0);
+    QCOMPARE(one.final, 2);
+    QCOMPARE(one.doublon, 1);
+    QCOMPARE(one.tailleDifferente, 1);
+    QCOMPARE(one.stayed, 0);
     // Once the stick refused a link, the run's other moves claim their names
     // straight away: one "link" record in all, not one a file.
     QFile journalFile(QString::fromStdString(work + JournalName));
@@ -193,10 +193,10 @@ void TestExfat::runsKillAndUndo()
                  {"nirvana live.kar", Song("SMELLS LIKE TEEN SPIRIT", "Nirvana", 500)}}));
     const TreeSnapshot second = snapshot();
     const RenameReport two = RenameFiles(work, ScanDirectory(work, false), {});
-    QCOMPARE(two.Final, 1);
-    QCOMPARE(two.Doublon, 1);
-    QCOMPARE(two.TailleDifferente, 1);
-    QCOMPARE(two.Stayed, 0);
+    QCOMPARE(two.final, 1);
+    QCOMPARE(two.doublon, 1);
+    QCOMPARE(two.tailleDifferente, 1);
+    QCOMPARE(two.stayed, 0);
 
     // A third, killed between the claim of a name and the rename over it.
     QVERIFY(put({{"abba.kar", Song("Waterloo", "ABBA", 300)}, {"abba (2).kar", Song("Waterloo", "ABBA", 300)}}));
@@ -208,18 +208,18 @@ void TestExfat::runsKillAndUndo()
     QCOMPARE(killed.at("karaoke/final/ABBA - Waterloo.kar").size, off_t(0));
 
     // Undo, newest first: every file comes back, the claim goes.
-    QVERIFY(UndoLastRun(work).Stayed.empty());
+    QVERIFY(UndoLastRun(work).stayed.empty());
     QString left = differences(third);
     QVERIFY2(left.isEmpty(), qPrintable(left));
     const std::set<std::string> abba{"karaoke/abba.kar", "karaoke/abba (2).kar"};
     const UndoReport undoTwo = UndoLastRun(work);
     QCOMPARE(undoTwo.back(), 3);
-    QVERIFY(undoTwo.Stayed.empty());
+    QVERIFY(undoTwo.stayed.empty());
     left = differences(second, abba);
     QVERIFY2(left.isEmpty(), qPrintable(left));
     const UndoReport undoOne = UndoLastRun(work);
     QCOMPARE(undoOne.back(), Moved(one));
-    QVERIFY(undoOne.Stayed.empty());
+    QVERIFY(undoOne.stayed.empty());
     std::set<std::string> added = abba;
     for (const char *name : {"hello again.kar", "queen.kar", "nirvana live.kar"})
         added.insert("karaoke/" + std::string(name));

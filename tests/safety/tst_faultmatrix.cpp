@@ -488,30 +488,30 @@ void TestFaultMatrix::run()
         const auto found = outcome.whereabouts.find(name);
         const std::string where = found == outcome.whereabouts.end() ? std::string() : found->second;
         if (where.empty())
-            ++shown.Vanished;
+            ++shown.vanished;
         else if (where.rfind("final/", 0) == 0)
-            ++shown.Final;
+            ++shown.final;
         else if (where.rfind("doublon/", 0) == 0)
-            ++shown.Doublon;
+            ++shown.doublon;
         else if (where.rfind("TailleDifferente/", 0) == 0)
-            ++shown.TailleDifferente;
+            ++shown.tailleDifferente;
         else
-            ++shown.Stayed;
+            ++shown.stayed;
     }
     const RenameReport &said = fixture.report;
-    QCOMPARE(said.Final, shown.Final);
-    QCOMPARE(said.Doublon, shown.Doublon);
-    QCOMPARE(said.TailleDifferente, shown.TailleDifferente);
-    QCOMPARE(said.Stayed, shown.Stayed);
-    QCOMPARE(said.Vanished, shown.Vanished);
+    QCOMPARE(said.final, shown.final);
+    QCOMPARE(said.doublon, shown.doublon);
+    QCOMPARE(said.tailleDifferente, shown.tailleDifferente);
+    QCOMPARE(said.stayed, shown.stayed);
+    QCOMPARE(said.vanished, shown.vanished);
     std::vector<int> causes;
     int kept = 0;
-    for (const StayCause &cause : said.Causes) {
-        causes.push_back(cause.Error);
-        kept += cause.Files;
+    for (const StayCause &cause : said.causes) {
+        causes.push_back(cause.error);
+        kept += cause.files;
     }
     QCOMPARE(causes, scenario.causes);
-    QCOMPARE(kept, said.Stayed);
+    QCOMPARE(kept, said.stayed);
 }
 
 // A stop asked for while a file is moving: that move ends, no other starts,
@@ -549,10 +549,10 @@ void TestFaultMatrix::stopBetweenRows()
     QCOMPARE(outcome.whereabouts.at("a.kar"), std::string("final/A - A.kar"));
     QCOMPARE(outcome.whereabouts.at("b.kar"), std::string("b.kar"));
     QCOMPARE(outcome.whereabouts.at("c.kar"), std::string("c.kar"));
-    QCOMPARE(report.Final, 1);
-    QCOMPARE(report.Stayed, 2);
-    QCOMPARE(report.Unreached, 2);
-    QVERIFY(report.Causes.empty());
+    QCOMPARE(report.final, 1);
+    QCOMPARE(report.stayed, 2);
+    QCOMPARE(report.unreached, 2);
+    QVERIFY(report.causes.empty());
 }
 
 // clang-format off
@@ -611,8 +611,8 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
         expected["a2.kar"] = "doublon/a2.kar";
     for (const auto &[name, where] : expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
-    QCOMPARE(report.Stayed, 0);
-    QVERIFY(report.Causes.empty());
+    QCOMPARE(report.stayed, 0);
+    QVERIFY(report.causes.empty());
 }
 
 // clang-format off
@@ -660,7 +660,7 @@ void TestFaultMatrix::killedBetweenClaimAndRename()
     {
         FaultInjection faults(noLinks);
         if (undo)
-            QVERIFY(UndoLastRun(workDir).Stayed.empty());
+            QVERIFY(UndoLastRun(workDir).stayed.empty());
         else
             RenameFiles(workDir, ScanDirectory(workDir, false), {});
     }

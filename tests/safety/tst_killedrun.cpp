@@ -154,10 +154,10 @@ QString TestKilledRun::round(const Plan &plan, int delayUs, Ending *ending)
     const UndoReport undone = UndoLastRun(work + "/");
 
     QStringList problems = TreeDifferences(before, TakeSnapshot(root.path()), journal);
-    for (const JournalStay &stay : undone.Stayed)
+    for (const JournalStay &stay : undone.stayed)
         problems << QStringLiteral("stayed: %1/%2 (%3)")
-                        .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name),
-                             stay.Why);
+                        .arg(QString::fromStdString(stay.move.folder), QString::fromStdString(stay.move.name),
+                             stay.why);
     if (HasRunToUndo(work + "/"))
         problems << QStringLiteral("a run is left to undo");
     return problems.join(QLatin1Char('\n'));
@@ -247,9 +247,9 @@ void TestKilledRun::powerCutThenUndone()
 
         const UndoReport undone = UndoLastRun(work + "/");
         QStringList problems = TreeDifferences(before, TakeSnapshot(disk.path()), {"work/" + std::string(JournalName)});
-        for (const JournalStay &stay : undone.Stayed)
+        for (const JournalStay &stay : undone.stayed)
             problems << QStringLiteral("stayed: %1/%2")
-                            .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name));
+                            .arg(QString::fromStdString(stay.move.folder), QString::fromStdString(stay.move.name));
         QVERIFY2(problems.isEmpty(),
                  qPrintable(QStringLiteral("cut %1 (%2):\n%3")
                                 .arg(cut)

@@ -73,10 +73,10 @@ class MailCatcher : public QObject
     Q_OBJECT
 
 public:
-    QList<QUrl> Opened;
+    QList<QUrl> opened;
 
 public slots:
-    void open(const QUrl &url) { Opened.append(url); }
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 // The four windows, created as the entry creates them, and ways into them.
@@ -227,7 +227,7 @@ QSettings ProgramSettings()
 class MessageCatcher
 {
 public:
-    QStringList Texts;
+    QStringList texts;
 
     MessageCatcher()
     {
@@ -236,7 +236,7 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            Texts << box->text();
+            texts << box->text();
             box->button(QMessageBox::Ok)->click();
         });
         m_timer.start();
@@ -622,7 +622,7 @@ void TestWindows::startFolder()
         QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
         QVERIFY(WriteFile(folder, "a.kar", Song("Hello", "Adele")));
         Program previous;
-        previous.chooser->Path = folder;
+        previous.chooser->path = folder;
         previous.click("btChoix");
         QCOMPARE(previous.fileNames(), QStringList{"a.kar"});
     }
@@ -680,7 +680,7 @@ void TestWindows::openFolder()
     // The window has a folder listed before: a refusal leaves it so.
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     const QString titleBefore = program.frmMain.windowTitle();
     const QStringList rowsBefore = program.fileNames();
@@ -699,15 +699,15 @@ void TestWindows::openFolder()
     QVERIFY(accepted);
 
     if (opened.isEmpty()) {
-        QCOMPARE(messages.Texts.size(), 1);
+        QCOMPARE(messages.texts.size(), 1);
         const QString expected = message.arg(DisplayName(m_dir->path()));
-        QVERIFY2(messages.Texts.first().endsWith(expected), qPrintable(messages.Texts.first()));
+        QVERIFY2(messages.texts.first().endsWith(expected), qPrintable(messages.texts.first()));
         QCOMPARE(program.frmMain.WorkDir(), m_dir->workDir());
         QCOMPARE(program.fileNames(), rowsBefore);
         QCOMPARE(program.frmMain.windowTitle(), titleBefore);
         return;
     }
-    QCOMPARE(messages.Texts, QStringList());
+    QCOMPARE(messages.texts, QStringList());
     const std::string workDir = base + opened.toStdString();
     QCOMPARE(program.frmMain.WorkDir(), workDir);
     // Scanned at once, shown in the title, remembered, and where the chooser
@@ -728,7 +728,7 @@ void TestWindows::titleShortensALongFolder()
         QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
     }
     Program program;
-    program.chooser->Path = folder;
+    program.chooser->path = folder;
     program.click("btChoix");
     const QString title = program.frmMain.windowTitle();
     QVERIFY2(title.startsWith(Caption + QStringLiteral(" — /")), qPrintable(title));
@@ -753,16 +753,16 @@ void TestWindows::chooseDirectoryThenScan()
     const std::string startDir = program.frmMain.WorkDir();
 
     // Cancel: neither WorkDir nor the list changes.
-    program.chooser->Confirm = false;
+    program.chooser->confirm = false;
     program.click("btChoix");
-    QCOMPARE(program.chooser->Runs, 1);
-    QCOMPARE(program.chooser->SeenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
-    QCOMPARE(program.chooser->SeenInitialPath, startDir);
+    QCOMPARE(program.chooser->runs, 1);
+    QCOMPARE(program.chooser->seenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(program.chooser->seenInitialPath, startDir);
     QCOMPARE(program.frmMain.WorkDir(), startDir);
     QCOMPARE(program.list()->model()->rowCount(), 0);
 
-    program.chooser->Confirm = true;
-    program.chooser->Path = folder;
+    program.chooser->confirm = true;
+    program.chooser->path = folder;
     program.control<QComboBox>("cbChoix")->setCurrentIndex(2);
     program.click("btChoix");
     QCOMPARE(program.frmMain.WorkDir(), folder + "/");
@@ -790,7 +790,7 @@ void TestWindows::chooseDirectoryThenScan()
              QStringList({"alpha.kar", "bravo.kar", "Charlie Song.kar", QString::fromStdString(longName)}));
 
     // An empty folder: no rows, the actions disabled, columns back to 100.
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QCOMPARE(program.list()->model()->rowCount(), 0);
     QVERIFY(!program.control<QPushButton>("btnRemplace")->isEnabled());
@@ -802,7 +802,7 @@ void TestWindows::patternAndExchange()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
 
     // One selected row is the only one changed; "Exact" ignores case.
@@ -847,7 +847,7 @@ void TestWindows::cleanupFromTheSelector()
 {
     writeMessySongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     const QStringList asRead{"MIDNIGHT TRAIN - Karaoked by J. Doe", "Non d\u00e9fnini - Paper Boats",
                              "The Lanterns - Midnight Train"};
@@ -888,7 +888,7 @@ void TestWindows::cleanupFromTheMenuAndTheToolTip()
 {
     writeMessySongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QTableView *list = program.list();
     program.clickRow(0);
@@ -934,7 +934,7 @@ void TestWindows::renameAfterConfirmation()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
 
     // Cancel touches nothing: no folder is made.
@@ -984,7 +984,7 @@ void TestWindows::renameProblemsAreSaid()
     QCOMPARE(::mkdir((dir + "/doublon").c_str(), 0755), 0);
     QVERIFY(WriteFile(dir + "/doublon", "b.kar", "plus ancien"));
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
 
     QString title, text;
@@ -1018,7 +1018,7 @@ void TestWindows::undoTheLastRename()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     auto *undo = program.frmMain.findChild<QAction *>(QStringLiteral("actAnnuler"));
     QVERIFY(undo);
@@ -1123,7 +1123,7 @@ void TestWindows::sortByEachColumn()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     const QStringList ascending{"alpha.kar", "bravo.kar", "Charlie Song.kar", "delta-x.kar"};
     const QStringList descending{"delta-x.kar", "Charlie Song.kar", "bravo.kar", "alpha.kar"};
@@ -1154,7 +1154,7 @@ void TestWindows::editDialog()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
 
     // Rows 1 and 3 selected, row 3 double-clicked: row 1 is edited.
@@ -1225,7 +1225,7 @@ void TestWindows::editDialogKeys()
     QFETCH(bool, changed);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
 
     QString focused;
@@ -1247,7 +1247,7 @@ void TestWindows::destinationColumn()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QTableView *list = program.list();
     QCOMPARE(list->model()->columnCount(), 3);
@@ -1338,7 +1338,7 @@ void TestWindows::destinationSortFollowsSelection()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QTRY_VERIFY(!program.frmMain.isForecasting());
     const QStringList names = program.fileNames();
@@ -1403,7 +1403,7 @@ void TestWindows::buttonKeys()
     QFETCH(int, key);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QVERIFY(WriteFile(m_dir->path(), "echo.kar", Song("E", "Victor")));
     program.chooseMode("Efface");
@@ -1439,7 +1439,7 @@ void TestWindows::listKeys()
     QFETCH(QString, way);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QTableView *list = program.list();
     list->setFocus();
@@ -1481,7 +1481,7 @@ void TestWindows::selectAllKey()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QTableView *list = program.list();
 
@@ -1532,13 +1532,13 @@ class PaintedRegion : public QObject
 {
 public:
     explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
-    QRegion Painted;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            Painted += static_cast<QPaintEvent *>(event)->region();
+            painted += static_cast<QPaintEvent *>(event)->region();
         return false;
     }
 };
@@ -1559,14 +1559,14 @@ void TestWindows::listOfManyRows()
 
     // A change of every row repaints all that shows, wherever the list is.
     PaintedRegion paints(view.viewport());
-    QTRY_VERIFY(!paints.Painted.isEmpty());
-    paints.Painted = {};
+    QTRY_VERIFY(!paints.painted.isEmpty());
+    paints.painted = {};
     model.nextGeneration();
-    QTRY_VERIFY(paints.Painted.contains(view.viewport()->rect()));
+    QTRY_VERIFY(paints.painted.contains(view.viewport()->rect()));
     // A change of a few rows repaints them.
-    paints.Painted = {};
+    paints.painted = {};
     emit model.dataChanged(model.index(500, 0), model.index(501, 1));
-    QTRY_VERIFY(!paints.Painted.isEmpty());
+    QTRY_VERIFY(!paints.painted.isEmpty());
 
     // Rows as tall as a line of text; Home and End go to the list's ends.
     QCOMPARE_LT(view.rowHeight(0), 2 * view.fontMetrics().height());
@@ -1652,7 +1652,7 @@ void TestWindows::helpAndAbout()
     });
     program.click("Button1");
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QCOMPARE(mail.Opened, QList<QUrl>({QUrl(QStringLiteral("mailto:tunabel@example.org"))}));
+    QCOMPARE(mail.opened, QList<QUrl>({QUrl(QStringLiteral("mailto:tunabel@example.org"))}));
     QVERIFY(!program.frmAPropos.isVisible());
     QCOMPARE(program.frmAPropos.result(), int(QDialog::Accepted));
 
@@ -1665,7 +1665,7 @@ void TestWindows::exceptionIsShownAndProgramGoesOn()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Throw = true;
+    program.chooser->throws = true;
     QString shown;
     OnModal([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -1678,8 +1678,8 @@ void TestWindows::exceptionIsShownAndProgramGoesOn()
     QVERIFY(program.frmMain.isVisible());
     QVERIFY(!program.frmMain.isBusy());
 
-    program.chooser->Throw = false;
-    program.chooser->Path = m_dir->path();
+    program.chooser->throws = false;
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QCOMPARE(program.fileNames().size(), 4);
 }
@@ -1703,7 +1703,7 @@ void TestWindows::forecastErrorWhileWaitedForCanBeAnswered()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QTRY_VERIFY(!program.frmMain.isForecasting());
 
@@ -1746,9 +1746,9 @@ void TestWindows::noInputWhileBusy()
     for (int i = 0; i < 50; ++i)
         QVERIFY(WriteFile(m_dir->path(), "song " + std::to_string(i) + ".kar", Song("Title", "Performer")));
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
-    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.chooser->runs, 1);
 
     // Past the progress bar's interval, so that the scan's first report
     // turns the loop.
@@ -1768,7 +1768,7 @@ void TestWindows::noInputWhileBusy()
     QVERIFY(ranDuringScan);
     QVERIFY(!closed);
     QVERIFY(program.frmMain.isVisible());
-    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.chooser->runs, 1);
     QCOMPARE(program.control<QLineEdit>("lblDebut")->text(), QString());
     QCOMPARE(program.fileNames().value(0), QStringLiteral("song 0.kar"));
     QVERIFY(!program.frmMain.isBusy());
@@ -1797,7 +1797,7 @@ void TestWindows::progressPaintsWhatTheTurnAskedFor()
     connect(&asking, &QTimer::timeout, &bar, qOverload<>(&QWidget::update));
     asking.start(0);
     sink.showNow();
-    QVERIFY(!paints.Painted.isEmpty());
+    QVERIFY(!paints.painted.isEmpty());
 }
 
 void TestWindows::progressKeepsTheWindowAlive()
@@ -1891,7 +1891,7 @@ void TestWindows::destinationToolTips()
     // Blanks at the ends of a tag become part of the name.
     QVERIFY(WriteFile(dir, "11 blancs.kar", Song("Yesterday ", " Beatles")));
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QTRY_VERIFY(!program.frmMain.isForecasting());
 
@@ -1961,7 +1961,7 @@ void TestWindows::destinationToolTipsOfAFolderThatTakesNothing()
     QVERIFY(WriteFile(dir, "a.kar", Song("Hello", "Adele")));
     QVERIFY(WriteFile(dir, "final", "pas un dossier"));
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QTRY_VERIFY(!program.frmMain.isForecasting());
     QCOMPARE(ToolTips(program.list()),
@@ -1989,7 +1989,7 @@ void TestWindows::twoKindsOfStaying()
     QTableView *list = program.list();
     const QPalette palette = FusionPalette(dark);
     list->setPalette(palette);
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     program.clickRow(0);
     program.clickRow(1, Qt::ControlModifier);
@@ -2021,7 +2021,7 @@ void TestWindows::forecastInProgress()
     const std::string dir = m_dir->path();
     writeClashes(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QTableView *list = program.list();
     QHeaderView *header = list->horizontalHeader();
@@ -2042,7 +2042,7 @@ void TestWindows::toolTipShowsMarkupAsText()
     // A name that looks like markup is shown as it is written.
     QVERIFY(WriteFile(m_dir->path(), "<i>gras.kar", Song("Hello", "Adele")));
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     program.chooseMode("Exact");
     program.type("lblDebut", "Hello");
@@ -2078,7 +2078,7 @@ void TestWindows::refusedNamesAreSaid()
     QVERIFY(WriteFile(dir, "acdc.kar", Song("High Voltage", "ACDC")));
     QVERIFY(WriteFile(dir, "sos.kar", Song("SOS", "ABBA")));
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     program.chooseMode("Commence par");
     program.type("lblDebut", "ACDC");
@@ -2110,7 +2110,7 @@ void TestWindows::summaryStaysUntilTheListChanges()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QLabel *bilan = program.control<QLabel>("lblBilan");
     // One file moves, three stay listed.
@@ -2178,7 +2178,7 @@ void TestWindows::editsSayHowManyNamesChanged()
     QFETCH(QString, said);
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     if (mode.isNull()) {
         program.click("btnEchange");
@@ -2196,7 +2196,7 @@ void TestWindows::focusOnTheListAfterRunAndUndo()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     program.clickRow(0);
     OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
@@ -2237,7 +2237,7 @@ void TestWindows::emptyFolderSaysSo()
         QVERIFY(WriteFile(dir, file.toStdString(), Song("Hello", "Adele")));
     Program program;
     program.control<QCheckBox>("chkSmart")->setChecked(skipRenamed);
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     QCOMPARE(program.list()->model()->rowCount(), 0);
     auto *list = qobject_cast<CatalogueView *>(program.list());
@@ -2264,7 +2264,7 @@ void TestWindows::sortIndicatorFollowsTheClicks()
     Program program;
     QHeaderView *header = program.list()->horizontalHeader();
     QVERIFY(header->isSortIndicatorShown());
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     const auto indicator = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
     // A scan lists by file name, ascending.
@@ -2343,7 +2343,7 @@ void TestWindows::messageBoxButtonsInTheWindowsLanguage()
     }
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QString shownTitle;
     QStringList buttons;
@@ -2366,7 +2366,7 @@ void TestWindows::undoQuestionInEnglish()
     const std::string dir = m_dir->path();
     writeSongs(dir);
     Program program;
-    program.chooser->Path = dir;
+    program.chooser->path = dir;
     program.click("btChoix");
     OnModal([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Ok)->click(); });
     program.click("btnRenomage");
@@ -2388,7 +2388,7 @@ void TestWindows::nonDefniniIsTheSameInEnglish()
     QVERIFY(WriteFile(m_dir->path(), "titre.kar", KarFile({"@THello"})));
     const English english;
     Program program;
-    program.chooser->Path = m_dir->path();
+    program.chooser->path = m_dir->path();
     program.click("btChoix");
     QCOMPARE(program.finalNames(), QStringList{QStringLiteral("Non défnini - Hello")});
     // The interface itself is English.

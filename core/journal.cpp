@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/fsops.h"
 #include "core/fullio.h"
+#include "core/jsonstring.h"
 #include "core/scan.h"
 
 #include <QByteArrayView>
@@ -45,26 +46,6 @@ QString CannotWrite(int error)
         .arg(QString::fromLatin1(JournalName), ErrorText(error));
 }
 
-void AppendJsonString(std::string &out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 // "key":"text" for a name in UTF-8, "key64":"base64" for any other bytes,
 // so that every name comes back byte for byte.
 void AppendName(std::string &out, const char *key, const std::string &name)
@@ -74,7 +55,7 @@ void AppendName(std::string &out, const char *key, const std::string &name)
     const QByteArrayView bytes(name.data(), qsizetype(name.size()));
     if (bytes.isValidUtf8()) {
         out += "\":";
-        AppendJsonString(out, name);
+        AppendJsonString(out, name, JsonControls::Unicode);
     } else {
         out += "64\":\"";
         out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();
@@ -87,7 +68,7 @@ void AppendField(std::string &out, const char *key, std::string_view value)
     out += '"';
     out += key;
     out += "\":";
-    AppendJsonString(out, value);
+    AppendJsonString(out, value, JsonControls::Unicode);
 }
 
 template<typename Number>

@@ -113,7 +113,7 @@ struct CliOption
     // The verbs after which the option may come.
     unsigned acceptedBy = 0;
     // An option that stands alone wherever it comes: the whole command is
-    // this verb, and Set is none.
+    // this verb, and set is none.
     std::optional<Verb> alone;
     Setter set = nullptr;
     // Its line in --help (translated); lines after the first are indented.

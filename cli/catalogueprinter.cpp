@@ -4,6 +4,7 @@
 #include "cli/catalogueprinter.h"
 
 #include "cli/bufferedoutput.h"
+#include "core/jsonstring.h"
 
 #include <QByteArray>
 #include <QStringEncoder>
@@ -53,42 +54,7 @@ public:
         }
     }
 
-    // A JSON string as QJsonDocument writes it: UTF-8, with the quote, the
-    // backslash and control characters escaped, and \u escapes for halves of
-    // surrogate pairs standing alone.
-    void appendJsonString(QStringView text)
-    {
-        m_line += '"';
-        qsizetype plain = 0;
-        const qsizetype size = text.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t u = text[i].unicode();
-            const bool pair = QChar::isHighSurrogate(u) && i + 1 < size && text[i + 1].isLowSurrogate();
-            if (pair) {
-                ++i;
-                continue;
-            }
-            if (u >= 0x20 && u != u'"' && u != u'\\' && !QChar::isSurrogate(u))
-                continue;
-            appendUtf8(text.sliced(plain, i - plain));
-            plain = i + 1;
-            switch (u) {
-            case u'"': m_line += "\\\""; break;
-            case u'\\': m_line += "\\\\"; break;
-            case u'\b': m_line += "\\b"; break;
-            case u'\f': m_line += "\\f"; break;
-            case u'\n': m_line += "\\n"; break;
-            case u'\r': m_line += "\\r"; break;
-            case u'\t': m_line += "\\t"; break;
-            default:
-                m_line += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    m_line += "0123456789abcdef"[(u >> shift) & 0xf];
-            }
-        }
-        appendUtf8(text.sliced(plain));
-        m_line += '"';
-    }
+    void appendJsonString(QStringView text) { AppendJsonString(m_line, text); }
 
     void appendBase64(const std::string &bytes)
     {

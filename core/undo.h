@@ -65,7 +65,7 @@ UndoReport PreviewUndo(const std::string &workDir);
 // where the run put it (its old name taken), the run is still to undo, and
 // the next undo takes it again first.
 // Once *stop is true, the move in progress ends and the files not yet
-// reached stay (Unreached); what was done is recorded all the same.
+// reached stay (unreached); what was done is recorded all the same.
 UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress = nullptr,
                        const std::atomic<bool> *stop = nullptr);
 

@@ -3,6 +3,7 @@
 
 #include "core/run/journalrecord.h"
 
+#include "core/jsonstring.h"
 #include "core/run/destination.h"
 #include "core/scan.h"
 
@@ -36,26 +37,6 @@ const char *WayWord(JournalClaim::Way by)
     return by == JournalClaim::Way::Link ? "link" : "create";
 }
 
-void AppendJsonString(std::string &out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 // One record being written: its fields in the order given, then its end.
 class RecordWriter
 {
@@ -72,7 +53,7 @@ public:
     {
         this->key(key);
         m_out += "\":";
-        AppendJsonString(m_out, value);
+        AppendJsonString(m_out, value, JsonControls::Unicode);
         return *this;
     }
     // "key":"text" for a name in UTF-8, "key64":"base64" for any other
@@ -83,7 +64,7 @@ public:
         const QByteArrayView bytes(name.data(), qsizetype(name.size()));
         if (bytes.isValidUtf8()) {
             m_out += "\":";
-            AppendJsonString(m_out, name);
+            AppendJsonString(m_out, name, JsonControls::Unicode);
         } else {
             m_out += "64\":\"";
             m_out += QByteArray(bytes.data(), bytes.size()).toBase64().toStdString();

@@ -71,8 +71,7 @@ private:
 std::array<std::string, 4> DestinationWords()
 {
     std::array<std::string, 4> words;
-    for (const Destination d :
-         {Destination::Final, Destination::Doublon, Destination::TailleDifferente, Destination::Stayed})
+    for (const Destination d : AllDestinations)
         words[std::size_t(d)] = DestinationText(d).toStdString();
     return words;
 }
@@ -82,9 +81,7 @@ std::array<std::string, 4> DestinationWords()
 QString DestinationText(Destination destination)
 {
     // A value for scripts: "reste" is not translated, unlike the window's.
-    if (destination == Destination::Stayed)
-        return QStringLiteral("reste");
-    return QString::fromLatin1(FolderNameOf(destination));
+    return QString::fromLatin1(DestinationName(destination));
 }
 
 void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,

@@ -13,8 +13,7 @@
 
 // Where a renaming run sends a row's file: one of the three folders it fills
 // in the folder worked on, or Reste, that folder itself (the file stays).
-// Stayed is Reste's older name.
-enum class Destination { Final, Doublon, TailleDifferente, Reste, Stayed = Reste };
+enum class Destination { Final, Doublon, TailleDifferente, Reste };
 
 constexpr std::array<Destination, 4> AllDestinations{Destination::Final, Destination::Doublon,
                                                      Destination::TailleDifferente, Destination::Reste};

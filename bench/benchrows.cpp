@@ -16,7 +16,7 @@ std::vector<FileRow> MakeRows(int count)
         FileRow row;
         row.FileName = TrimBlanks(shown);
         row.FinalName =
-            ProposeFinalName(QByteArray::fromStdString(song.Title), QByteArray::fromStdString(song.Performer), shown);
+            ProposeFinalName(QByteArray::fromStdString(song.title), QByteArray::fromStdString(song.performer), shown);
         row.RawName = song.FileName;
         rows.push_back(std::move(row));
     }

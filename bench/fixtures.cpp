@@ -123,10 +123,10 @@ QByteArray KaraokeFileBytes(const SongName &song, unsigned seed, SongSize songSi
     QByteArray bytes = KarFixture::MidiHead(2, 0);
     bytes += TextEvent("@KMIDI KARAOKE FILE");
     bytes += TextEvent("@V0100");
-    bytes += TextEvent("@T" + QByteArray::fromStdString(song.Title));
+    bytes += TextEvent("@T" + QByteArray::fromStdString(song.title));
     // One song in fifty has no performer tag.
     if (seed % 50 != 7)
-        bytes += TextEvent("@T" + QByteArray::fromStdString(song.Performer));
+        bytes += TextEvent("@T" + QByteArray::fromStdString(song.performer));
     std::mt19937 random(seed);
     const qsizetype size = qsizetype((songSize == SongSize::Full ? 29 : 3) * 1024 + random() % 2048);
     while (bytes.size() < size) {
@@ -185,11 +185,11 @@ std::string MessyCollection(int count)
     return MadeOnce(folder, [&] {
         const std::span<const CleanupRule> rules = CleanupRules();
         for (int i = 0; i < count; ++i) {
-            const RuleExample &example = rules[std::size_t(i) % rules.size()].Example;
+            const RuleExample &example = rules[std::size_t(i) % rules.size()].example;
             QString name = QString::fromUtf16(example.FileName.data(), qsizetype(example.FileName.size()));
             name.insert(name.size() - 4, QStringLiteral("[%1]").arg(i));
             WriteFile(folder, name.toStdString(),
-                      KarFixture::MessyKar(QString::fromUtf16(example.Texts.data(), qsizetype(example.Texts.size()))));
+                      KarFixture::MessyKar(QString::fromUtf16(example.texts.data(), qsizetype(example.texts.size()))));
         }
     });
 }

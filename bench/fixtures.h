@@ -17,8 +17,8 @@ std::string BenchDir();
 struct SongName
 {
     std::string FileName; // UTF-8 entry name, with its extension
-    std::string Title; // Windows-1252 tag texts
-    std::string Performer;
+    std::string title; // Windows-1252 tag texts
+    std::string performer;
 };
 
 // count names as a collection holds them: accents, blanks, "-", mixed case,

@@ -79,7 +79,7 @@ void BM_UndoCheck(benchmark::State &state)
             [&] {
                 UndoAvailability offered;
                 projectSeconds = clock.project([&] { offered = CheckUndo(folder); });
-                right = right && offered.Enabled == (state.range(0) == 0) && offered.Note.isEmpty();
+                right = right && offered.enabled == (state.range(0) == 0) && offered.note.isEmpty();
             },
             [&] { clock.floor([&] { benchmark::DoNotOptimize(ReadThrough(journal, size - 64 * 1024)); }); });
         clock.endIteration(state, projectSeconds);
@@ -104,7 +104,7 @@ void BM_UndoRead(benchmark::State &state)
             [&] {
                 RunToUndo found;
                 projectSeconds = clock.project([&] { found = ReadRunToUndo(folder); });
-                right = right && found.Run && found.Run->Moves.size() == std::size_t(JournalMoves);
+                right = right && found.run && found.run->moves.size() == std::size_t(JournalMoves);
             },
             [&] { clock.floor([&] { benchmark::DoNotOptimize(ReadThrough(journal, 0)); }); });
         clock.endIteration(state, projectSeconds);

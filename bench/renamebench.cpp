@@ -56,7 +56,7 @@ void BM_Rename(benchmark::State &state)
             projectSeconds = clock.project([&] { report = RenameFiles(folder, rows, {}); });
             const RenameFolders folders(folder);
             moved =
-                moved && report.Final == int(rows.size()) && MoveBack(folders.work(), folders.final(), raws, targets);
+                moved && report.final == int(rows.size()) && MoveBack(folders.work(), folders.final(), raws, targets);
         };
         auto runFloor = [&] {
             const RenameFolders folders(folder);

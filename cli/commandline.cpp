@@ -59,7 +59,7 @@ std::optional<PatternMode> ModeNamed(QByteArrayView name)
 template<auto Field>
 NameEdit &PatternEditFor(std::vector<NameEdit> &edits)
 {
-    if (edits.empty() || edits.back().Swap || edits.back().Clean || (edits.back().*Field).has_value())
+    if (edits.empty() || edits.back().swap || edits.back().clean || (edits.back().*Field).has_value())
         edits.emplace_back();
     return edits.back();
 }
@@ -74,14 +74,14 @@ QString TypedText(QByteArrayView bytes)
 NameEdit SwapEdit()
 {
     NameEdit edit;
-    edit.Swap = true;
+    edit.swap = true;
     return edit;
 }
 
 NameEdit CleanEdit()
 {
     NameEdit edit;
-    edit.Clean = true;
+    edit.clean = true;
     return edit;
 }
 
@@ -104,28 +104,28 @@ using Setter = QString (*)(CliCommand &, const QByteArray &value);
 // table below, in the order --help lists them.
 struct CliOption
 {
-    const char *Name;
+    const char *name;
     // The short spelling, or none.
-    const char *ShortName = nullptr;
+    const char *shortName = nullptr;
     // What --help shows for the value (translated); none for an option that
     // takes no value.
-    const char *ValueName = nullptr;
+    const char *valueName = nullptr;
     // The verbs after which the option may come.
-    unsigned AcceptedBy = 0;
+    unsigned acceptedBy = 0;
     // An option that stands alone wherever it comes: the whole command is
-    // this verb, and Set is none.
-    std::optional<Verb> Alone;
-    Setter Set = nullptr;
+    // this verb, and set is none.
+    std::optional<Verb> alone;
+    Setter set = nullptr;
     // Its line in --help (translated); lines after the first are indented.
-    const char *Help = nullptr;
+    const char *help = nullptr;
 };
 
 QString SetFormat(CliCommand &command, const QByteArray &value)
 {
     if (value == "tsv")
-        command.Format = OutputFormat::Tsv;
+        command.format = OutputFormat::Tsv;
     else if (value == "json")
-        command.Format = OutputFormat::Json;
+        command.format = OutputFormat::Json;
     else
         return QCoreApplication::translate("tunabel-cli", "format inconnu : %1 (tsv ou json)").arg(Quoted(value));
     return {};
@@ -137,21 +137,21 @@ QString SetMode(CliCommand &command, const QByteArray &value)
     if (!mode)
         return QCoreApplication::translate("tunabel-cli", "mode inconnu : %1 (commence, exact ou efface)")
             .arg(Quoted(value));
-    PatternEditFor<&NameEdit::Mode>(command.Edits).Mode = mode;
+    PatternEditFor<&NameEdit::mode>(command.edits).mode = mode;
     return {};
 }
 
 template<std::optional<QString> NameEdit::*Motif>
 QString SetMotif(CliCommand &command, const QByteArray &value)
 {
-    PatternEditFor<Motif>(command.Edits).*Motif = TypedText(value);
+    PatternEditFor<Motif>(command.edits).*Motif = TypedText(value);
     return {};
 }
 
 const std::array<CliOption, 10> Options{{
     {"--ignorer-renommes", nullptr, nullptr, AnyVerb, std::nullopt,
      [](CliCommand &command, const QByteArray &) {
-         command.SkipRenamed = true;
+         command.skipRenamed = true;
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli", "ignore les fichiers dont le nom contient « - »")},
@@ -162,18 +162,18 @@ const std::array<CliOption, 10> Options{{
                        "mode du remplacement (« Commence par », « Exact »,\n"
                        "« Efface ») ; commence une nouvelle modification")},
     {"--motif1", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
-     SetMotif<&NameEdit::Motif1>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 1 (« * » sépare la borne de « Efface »)")},
+     SetMotif<&NameEdit::motif1>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 1 (« * » sépare la borne de « Efface »)")},
     {"--motif2", nullptr, QT_TRANSLATE_NOOP("tunabel-cli", "TEXTE"), EditVerbs, std::nullopt,
-     SetMotif<&NameEdit::Motif2>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 2 (vide par défaut)")},
+     SetMotif<&NameEdit::motif2>, QT_TRANSLATE_NOOP("tunabel-cli", "Motif 2 (vide par défaut)")},
     {"--echange", nullptr, nullptr, EditVerbs, std::nullopt,
      [](CliCommand &command, const QByteArray &) {
-         command.Edits.push_back(SwapEdit());
+         command.edits.push_back(SwapEdit());
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli", "échange interprète et titre (remplace, renomme)")},
     {"--nettoie", nullptr, nullptr, EditVerbs, std::nullopt,
      [](CliCommand &command, const QByteArray &) {
-         command.Edits.push_back(CleanEdit());
+         command.edits.push_back(CleanEdit());
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli",
@@ -183,7 +183,7 @@ const std::array<CliOption, 10> Options{{
                        "(remplace, renomme)")},
     {"--oui", nullptr, nullptr, Verbs({Verb::Renomme, Verb::Annule}), std::nullopt,
      [](CliCommand &command, const QByteArray &) {
-         command.Confirmed = true;
+         command.confirmed = true;
          return QString();
      },
      QT_TRANSLATE_NOOP("tunabel-cli", "renomme ou annule sans poser la question")},
@@ -194,7 +194,7 @@ const std::array<CliOption, 10> Options{{
 const CliOption *OptionNamed(QByteArrayView name)
 {
     for (const CliOption &option : Options) {
-        if (name == option.Name || (option.ShortName && name == option.ShortName))
+        if (name == option.name || (option.shortName && name == option.shortName))
             return &option;
     }
     return nullptr;
@@ -219,7 +219,7 @@ std::string AbsoluteDirectory(QByteArrayView typed)
 ParsedCommandLine Only(Verb verb)
 {
     CliCommand command;
-    command.Action = verb;
+    command.action = verb;
     return {command, {}};
 }
 
@@ -235,8 +235,8 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     for (const QByteArray &argument : arguments) {
         if (argument == "--")
             break;
-        if (const CliOption *option = OptionNamed(argument); option && option->Alone)
-            return Only(*option->Alone);
+        if (const CliOption *option = OptionNamed(argument); option && option->alone)
+            return Only(*option->alone);
     }
     if (arguments.isEmpty())
         return Failure(QCoreApplication::translate("tunabel-cli",
@@ -250,7 +250,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
     const QString verbName = QString::fromLatin1(arguments.first());
 
     CliCommand command;
-    command.Action = *verb;
+    command.action = *verb;
     QList<QByteArray> positionals;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -266,11 +266,11 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
         const qsizetype equals = argument.indexOf('=');
         const QByteArray name = equals < 0 ? argument : argument.left(equals);
         const CliOption *option = OptionNamed(name);
-        if (!option || !(option->AcceptedBy & (1u << unsigned(*verb))))
+        if (!option || !(option->acceptedBy & (1u << unsigned(*verb))))
             return Failure(QCoreApplication::translate("tunabel-cli", "option inconnue pour « %1 » : %2")
                                .arg(verbName, TypedText(name)));
         QByteArray value;
-        if (option->ValueName) {
+        if (option->valueName) {
             if (equals >= 0) {
                 value = argument.mid(equals + 1);
             } else if (i + 1 < arguments.size()) {
@@ -283,7 +283,7 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             return Failure(
                 QCoreApplication::translate("tunabel-cli", "%1 ne prend pas de valeur").arg(QString::fromLatin1(name)));
         }
-        if (const QString error = option->Set(command, value); !error.isEmpty())
+        if (const QString error = option->set(command, value); !error.isEmpty())
             return Failure(error);
     }
 
@@ -294,26 +294,26 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray> &arguments)
             QCoreApplication::translate("tunabel-cli", "argument en trop : %1").arg(Quoted(positionals.at(1))));
     if (positionals.first().isEmpty())
         return Failure(QCoreApplication::translate("tunabel-cli", "nom de répertoire vide"));
-    command.Directory = AbsoluteDirectory(positionals.first());
+    command.directory = AbsoluteDirectory(positionals.first());
 
     bool anyPattern = false;
     bool anyClean = false;
-    for (const NameEdit &edit : command.Edits) {
-        anyClean = anyClean || edit.Clean;
-        if (edit.Swap || edit.Clean)
+    for (const NameEdit &edit : command.edits) {
+        anyClean = anyClean || edit.clean;
+        if (edit.swap || edit.clean)
             continue;
         anyPattern = true;
-        if (!edit.Mode)
+        if (!edit.mode)
             return Failure(QCoreApplication::translate("tunabel-cli",
                                                        "--mode manquant (commence, exact ou efface) pour un motif"));
-        if (!edit.Motif1)
+        if (!edit.motif1)
             return Failure(QCoreApplication::translate("tunabel-cli", "--motif1 manquant pour --mode"));
     }
-    if (command.Action == Verb::Remplace && !anyPattern && !anyClean)
+    if (command.action == Verb::Remplace && !anyPattern && !anyClean)
         return Failure(
             QCoreApplication::translate("tunabel-cli", "« remplace » attend --mode et --motif1, ou --nettoie"));
-    if (command.Action == Verb::Echange)
-        command.Edits.push_back(SwapEdit());
+    if (command.action == Verb::Echange)
+        command.edits.push_back(SwapEdit());
     return {command, {}};
 }
 
@@ -325,14 +325,14 @@ QString HelpText()
     const QString indent(2 + Column, u' ');
     QString options;
     for (const CliOption &option : Options) {
-        QString synopsis = QString::fromLatin1(option.Name);
-        if (option.ShortName)
-            synopsis = QString::fromLatin1(option.ShortName) + QLatin1String(", ") + synopsis;
-        if (option.ValueName)
-            synopsis += u' ' + QCoreApplication::translate("tunabel-cli", option.ValueName);
+        QString synopsis = QString::fromLatin1(option.name);
+        if (option.shortName)
+            synopsis = QString::fromLatin1(option.shortName) + QLatin1String(", ") + synopsis;
+        if (option.valueName)
+            synopsis += u' ' + QCoreApplication::translate("tunabel-cli", option.valueName);
         options += QLatin1String("  ") + synopsis;
         options += synopsis.size() < Column ? QString(Column - synopsis.size(), u' ') : QLatin1Char('\n') + indent;
-        options += QCoreApplication::translate("tunabel-cli", option.Help)
+        options += QCoreApplication::translate("tunabel-cli", option.help)
                        .replace(QLatin1Char('\n'), QLatin1Char('\n') + indent)
             + QLatin1Char('\n');
     }

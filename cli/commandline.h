@@ -20,32 +20,32 @@ enum class OutputFormat { Tsv, Json };
 // its modes, "Nettoyer" included) or "Echange" would make it over every row.
 struct NameEdit
 {
-    bool Swap = false;
+    bool swap = false;
     // "Nettoyer": each name made again from what its file says.
-    bool Clean = false;
+    bool clean = false;
     // For a pattern: its mode and the two motifs.
-    std::optional<PatternMode> Mode;
-    std::optional<QString> Motif1;
-    std::optional<QString> Motif2;
+    std::optional<PatternMode> mode;
+    std::optional<QString> motif1;
+    std::optional<QString> motif2;
 };
 
 struct CliCommand
 {
-    Verb Action = Verb::Help;
+    Verb action = Verb::Help;
     // The folder exactly as typed (raw bytes), made absolute.
-    std::string Directory;
-    bool SkipRenamed = false;
-    OutputFormat Format = OutputFormat::Tsv;
+    std::string directory;
+    bool skipRenamed = false;
+    OutputFormat format = OutputFormat::Tsv;
     // In the order given on the command line.
-    std::vector<NameEdit> Edits;
-    bool Confirmed = false;
+    std::vector<NameEdit> edits;
+    bool confirmed = false;
 };
 
 // A command, or the one-line French message saying what is wrong.
 struct ParsedCommandLine
 {
-    std::optional<CliCommand> Command;
-    QString Error;
+    std::optional<CliCommand> command;
+    QString error;
 };
 
 // arguments: everything after the program's name, as the system gave it.

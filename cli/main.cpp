@@ -125,15 +125,15 @@ void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, 
                 TerminalProgress &progress)
 {
     for (const NameEdit &edit : edits) {
-        if (edit.Clean) {
+        if (edit.clean) {
             progress.begin(QCoreApplication::translate("tunabel-cli", "Nettoyer"));
             CleanFinalNames(rows, {}, workDir, &progress);
-        } else if (edit.Swap) {
+        } else if (edit.swap) {
             progress.begin(QCoreApplication::translate("tunabel-cli", "Echange"));
             SwapArtistTitle(rows, {}, &progress);
         } else {
             progress.begin(QCoreApplication::translate("tunabel-cli", "Remplace"));
-            ApplyPattern(rows, {}, edit.Mode, *edit.Motif1, edit.Motif2.value_or(QString()), &progress);
+            ApplyPattern(rows, {}, edit.mode, *edit.motif1, edit.motif2.value_or(QString()), &progress);
         }
     }
 }
@@ -141,7 +141,7 @@ void ApplyEdits(std::vector<FileRow> &rows, const std::vector<NameEdit> &edits, 
 std::vector<FileRow> Scan(const CliCommand &command, const std::string &workDir, TerminalProgress &progress)
 {
     progress.begin(QCoreApplication::translate("tunabel-cli", "Lecture"));
-    std::vector<FileRow> rows = ScanDirectory(workDir, command.SkipRenamed, &progress);
+    std::vector<FileRow> rows = ScanDirectory(workDir, command.skipRenamed, &progress);
     progress.finish();
     return rows;
 }
@@ -167,7 +167,7 @@ void SayOutcome(const RenameReport &report, int stayed)
 {
     Say(RenameSummaryText(report, stayed));
     QStringList causes;
-    for (const KeptBackCause &cause : report.Causes)
+    for (const KeptBackCause &cause : report.causes)
         causes << KeptBackCauseText(cause);
     for (const QString &cause : causes + RefusedNameLines(report))
         Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(cause));
@@ -178,15 +178,15 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
 {
     const UndoReport preview = PreviewUndo(workDir);
     // A journal someone else may have written is not believed.
-    if (!preview.Refused.isEmpty()) {
-        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(preview.Refused));
+    if (!preview.refused.isEmpty()) {
+        Say(QCoreApplication::translate("tunabel-cli", "tunabel-cli : %1").arg(preview.refused));
         return FilesStayed;
     }
-    if (!preview.Found) {
+    if (!preview.found) {
         Say(QCoreApplication::translate("tunabel-cli", "Aucun renommage à annuler dans « %1 ».").arg(shownWorkDir));
         return FilesStayed;
     }
-    if (!command.Confirmed && !UserConfirmsUndo(preview, shownWorkDir)) {
+    if (!command.confirmed && !UserConfirmsUndo(preview, shownWorkDir)) {
         Say(QCoreApplication::translate("tunabel-cli", "Annulation abandonnée : aucun fichier n'a été déplacé."));
         return FilesStayed;
     }
@@ -200,40 +200,40 @@ int RunUndo(const CliCommand &command, const std::string &workDir, const QString
     Say(UndoSummaryText(report));
     for (const UndoLeftFile &stay : report.leftFiles)
         Say(UndoLeftText(stay));
-    if (!report.JournalError.isEmpty())
-        Say(report.JournalError);
+    if (!report.journalError.isEmpty())
+        Say(report.journalError);
     if (StopAsked.load())
         return 128 + StopSignal.load();
     const std::vector<FileRow> rows = Scan(command, workDir, progress);
-    if (!PrintCatalogue(rows, workDir, command.Format, progress))
+    if (!PrintCatalogue(rows, workDir, command.format, progress))
         return BadUsage;
-    return report.leftFiles.empty() && report.JournalError.isEmpty() ? Done : FilesStayed;
+    return report.leftFiles.empty() && report.journalError.isEmpty() ? Done : FilesStayed;
 }
 
 int Run(const CliCommand &command)
 {
-    const std::string workDir = WorkDirFromPath(command.Directory);
+    const std::string workDir = WorkDirFromPath(command.directory);
     const QString shownWorkDir = ShownName(workDir);
     if (const int error = ListingError(workDir))
         return Fail(QCoreApplication::translate("tunabel-cli", "impossible de lire le répertoire « %1 » : %2")
-                        .arg(ShownName(command.Directory), ListingErrorText(error)));
+                        .arg(ShownName(command.directory), ListingErrorText(error)));
 
     TerminalProgress progress(STDERR_FILENO);
-    if (command.Action == Verb::Annule)
+    if (command.action == Verb::Annule)
         return RunUndo(command, workDir, shownWorkDir, progress);
     std::vector<FileRow> rows = Scan(command, workDir, progress);
-    ApplyEdits(rows, command.Edits, workDir, progress);
+    ApplyEdits(rows, command.edits, workDir, progress);
     progress.finish();
-    if (command.Action != Verb::Renomme)
-        return PrintCatalogue(rows, workDir, command.Format, progress) ? Done : BadUsage;
+    if (command.action != Verb::Renomme)
+        return PrintCatalogue(rows, workDir, command.format, progress) ? Done : BadUsage;
 
     // As in the window, a run needs rows: nothing is asked and no folder is
     // made for an empty catalogue.
     if (rows.empty()) {
         Say(QCoreApplication::translate("tunabel-cli", "Aucun fichier à renommer dans « %1 ».").arg(shownWorkDir));
-        return PrintCatalogue(rows, workDir, command.Format, progress) ? Done : BadUsage;
+        return PrintCatalogue(rows, workDir, command.format, progress) ? Done : BadUsage;
     }
-    if (!command.Confirmed && !UserConfirms(shownWorkDir)) {
+    if (!command.confirmed && !UserConfirms(shownWorkDir)) {
         Say(QCoreApplication::translate("tunabel-cli", "Renommage annulé : aucun fichier n'a été déplacé."));
         return FilesStayed;
     }
@@ -247,8 +247,8 @@ int Run(const CliCommand &command)
     if (StopAsked.load()) {
         // Stopped by the user: what is left is said, not listed again.
         SayOutcome(report, report.keptBack);
-        if (!report.JournalError.isEmpty())
-            Say(report.JournalError);
+        if (!report.journalError.isEmpty())
+            Say(report.journalError);
         return 128 + StopSignal.load();
     }
     // The counts of files left come from the folder as it is now, not from
@@ -257,9 +257,9 @@ int Run(const CliCommand &command)
     const int stayed = ListedTargets(rows, {}, left);
     SayOutcome(report, stayed);
     // The run stopped where its journal could not be written.
-    if (!report.JournalError.isEmpty())
-        Say(report.JournalError);
-    if (!PrintCatalogue(left, workDir, command.Format, progress))
+    if (!report.journalError.isEmpty())
+        Say(report.journalError);
+    if (!PrintCatalogue(left, workDir, command.format, progress))
         return BadUsage;
     if (StopAsked.load())
         return 128 + StopSignal.load();
@@ -283,14 +283,14 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
-    if (!parsed.Command)
-        return Fail(parsed.Error);
+    if (!parsed.command)
+        return Fail(parsed.error);
 
-    switch (parsed.Command->Action) {
+    switch (parsed.command->action) {
     case Verb::Help: Print(stdout, HelpText().toUtf8()); return Done;
     case Verb::Version:
         Print(stdout, QStringLiteral("tunabel-cli %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
         return Done;
-    default: return Run(*parsed.Command);
+    default: return Run(*parsed.command);
     }
 }

@@ -228,18 +228,18 @@ std::vector<int> CatalogueModel::destinationRanks() const
     // The column is sorted by the text it shows, with the comparison of the
     // other columns; there are only four texts, so each row's rank is the
     // number of rows whose text comes first, found by counting.
-    constexpr Destination all[] = {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
+    constexpr Destination All[] = {Destination::Final, Destination::Doublon, Destination::TailleDifferente,
                                    Destination::Reste};
     std::vector<int> ranks(m_rows.size(), 0);
     if (m_destinations.size() != m_rows.size())
         return ranks;
-    std::array<int, std::size(all)> counts{};
+    std::array<int, std::size(All)> counts{};
     for (const Destination destination : m_destinations)
         ++counts[std::size_t(destination)];
     const RowCollation &collation = RowCollation::forThisThread();
-    std::array<int, std::size(all)> before{};
-    for (const Destination a : all) {
-        for (const Destination b : all) {
+    std::array<int, std::size(All)> before{};
+    for (const Destination a : All) {
+        for (const Destination b : All) {
             if (collation.compare(destinationText(b), destinationText(a)) < 0)
                 before[std::size_t(a)] += counts[std::size_t(b)];
         }

@@ -35,17 +35,17 @@ struct Lists
     Lists()
     {
         for (const CleanupRule &rule : CleanupRules()) {
-            std::vector<QString> *list = rule.Kind == RuleKind::Placeholder ? &placeholders
-                : rule.Kind == RuleKind::Instrument                         ? &instruments
-                : rule.Kind == RuleKind::SmallWords                         ? &smallWords
-                : rule.Kind == RuleKind::Capitals                           ? &capitals
+            std::vector<QString> *list = rule.kind == RuleKind::Placeholder ? &placeholders
+                : rule.kind == RuleKind::Instrument                         ? &instruments
+                : rule.kind == RuleKind::SmallWords                         ? &smallWords
+                : rule.kind == RuleKind::Capitals                           ? &capitals
                                                                             : nullptr;
-            if (rule.Kind == RuleKind::Portable)
-                portable.emplace_back(QChar(rule.Pattern[0]),
-                                      QString::fromUtf16(rule.Replacement.data(), qsizetype(rule.Replacement.size())));
+            if (rule.kind == RuleKind::Portable)
+                portable.emplace_back(QChar(rule.pattern[0]),
+                                      QString::fromUtf16(rule.replacement.data(), qsizetype(rule.replacement.size())));
             if (!list)
                 continue;
-            for (const QString &word : QString::fromUtf16(rule.Pattern.data(), qsizetype(rule.Pattern.size()))
+            for (const QString &word : QString::fromUtf16(rule.pattern.data(), qsizetype(rule.pattern.size()))
                                            .split(u' ', Qt::SkipEmptyParts))
                 list->push_back(word);
         }
@@ -65,7 +65,7 @@ bool Contains(const std::vector<QString> &list, QStringView word)
 
 QStringView PatternOf(const CleanupRule &rule)
 {
-    return QStringView(rule.Pattern.data(), qsizetype(rule.Pattern.size()));
+    return QStringView(rule.pattern.data(), qsizetype(rule.pattern.size()));
 }
 
 bool IsBlank(QChar c)
@@ -343,8 +343,8 @@ Piece Classify(const SongText &songText, std::size_t index)
 {
     Piece piece;
     piece.index = index;
-    piece.tag = songText.Source == TextSource::TitleTag;
-    QString text = DecodeWindows1252(songText.Bytes);
+    piece.tag = songText.source == TextSource::TitleTag;
+    QString text = DecodeWindows1252(songText.bytes);
     for (QChar &c : text)
         if (c.unicode() < 32)
             c = u' ';
@@ -368,9 +368,9 @@ Piece Classify(const SongText &songText, std::size_t index)
     if (IsDate(lower))
         return drop(TextRole::Date);
     // The program's own "@K" line and its like.
-    if (songText.Source == TextSource::KarInfo && !piece.tag && lower.startsWith(u"midi karaoke"))
+    if (songText.source == TextSource::KarInfo && !piece.tag && lower.startsWith(u"midi karaoke"))
         return drop(TextRole::Maker);
-    if (songText.Source == TextSource::Copyright)
+    if (songText.source == TextSource::Copyright)
         return drop(TextRole::Credit);
     const bool path = text.contains(u":\\") || text.startsWith(u"\\\\")
         || ((lower.endsWith(u".mid") || lower.endsWith(u".kar")) && !text.contains(u' '));
@@ -378,10 +378,10 @@ Piece Classify(const SongText &songText, std::size_t index)
         return drop(TextRole::Address);
     for (const CleanupRule &rule : CleanupRules()) {
         const QStringView pattern = PatternOf(rule);
-        if (rule.Kind == RuleKind::Maker && lower.contains(pattern))
+        if (rule.kind == RuleKind::Maker && lower.contains(pattern))
             return drop(TextRole::Maker);
         // The first letter tells most credits apart at once.
-        if (rule.Kind == RuleKind::Credit && !bare.isEmpty()
+        if (rule.kind == RuleKind::Credit && !bare.isEmpty()
             && (pattern.front() == lower.front() || pattern.front() == bare.front())
             && (lower.startsWith(pattern) || bare.startsWith(pattern)))
             return drop(TextRole::Credit);
@@ -405,14 +405,14 @@ Piece Classify(const SongText &songText, std::size_t index)
     if (IsPlaceholder(lower))
         return drop(TextRole::Placeholder);
     for (const CleanupRule &rule : CleanupRules()) {
-        if (rule.Kind != RuleKind::TitleFiller && rule.Kind != RuleKind::PerformerFiller)
+        if (rule.kind != RuleKind::TitleFiller && rule.kind != RuleKind::PerformerFiller)
             continue;
         const QStringView pattern = PatternOf(rule);
         if (FillerMatches(pattern, text, lower)) {
             piece.text = DropTrailingCodes(text.mid(pattern.size()));
             if (piece.text.isEmpty() || IsPlaceholder(piece.text.toLower()))
                 return drop(TextRole::Placeholder);
-            piece.kind = rule.Kind == RuleKind::TitleFiller ? Kind::Title : Kind::Performer;
+            piece.kind = rule.kind == RuleKind::TitleFiller ? Kind::Title : Kind::Performer;
             return piece;
         }
     }
@@ -424,7 +424,7 @@ Piece Classify(const SongText &songText, std::size_t index)
         const QString insideLower = inside.toLower();
         for (const CleanupRule &rule : CleanupRules()) {
             const QStringView pattern = PatternOf(rule);
-            if (rule.Kind == RuleKind::PerformerFiller && pattern.size() > 4 && insideLower.startsWith(pattern)) {
+            if (rule.kind == RuleKind::PerformerFiller && pattern.size() > 4 && insideLower.startsWith(pattern)) {
                 piece.left = TrimJunk(QStringView(text).first(open));
                 piece.right = TrimJunk(QStringView(inside).mid(pattern.size()));
                 piece.text = text;
@@ -434,7 +434,7 @@ Piece Classify(const SongText &songText, std::size_t index)
         }
     }
     for (const CleanupRule &rule : CleanupRules()) {
-        if (rule.Kind != RuleKind::Separator)
+        if (rule.kind != RuleKind::Separator)
             continue;
         const QStringView pattern = PatternOf(rule);
         const qsizetype at = pattern == u" by " ? lower.indexOf(pattern) : text.indexOf(pattern);
@@ -582,9 +582,9 @@ SongReading Reading(const SongTexts &texts, const QString &entryName, bool descr
 {
     SongReading reading;
     std::vector<Piece> pieces;
-    pieces.reserve(texts.Texts.size());
-    for (std::size_t i = 0; i < texts.Texts.size(); ++i)
-        pieces.push_back(Classify(texts.Texts[i], i));
+    pieces.reserve(texts.texts.size());
+    for (std::size_t i = 0; i < texts.texts.size(); ++i)
+        pieces.push_back(Classify(texts.texts[i], i));
     const NameParts file = ReadEntryName(entryName);
 
     // The "@T" texts when they say anything of the song; the others then.
@@ -709,11 +709,11 @@ SongReading Reading(const SongTexts &texts, const QString &entryName, bool descr
             role = TextRole::Title;
         else if (&piece == performerPiece)
             role = TextRole::Performer;
-        reading.Texts.push_back(
-            {texts.Texts[piece.index].Source, DecodeWindows1252(texts.Texts[piece.index].Bytes).trimmed(), role});
+        reading.texts.push_back(
+            {texts.texts[piece.index].source, DecodeWindows1252(texts.texts[piece.index].bytes).trimmed(), role});
     }
     if (describe)
-        reading.Lyrics = CollapseBlanks(DecodeWindows1252(texts.Lyrics));
+        reading.lyrics = CollapseBlanks(DecodeWindows1252(texts.lyrics));
 
     if (!sure || title.isEmpty())
         return reading;
@@ -731,7 +731,7 @@ SongReading Reading(const SongTexts &texts, const QString &entryName, bool descr
     performer = PortableName(shortCapitals ? performer : TitleCase(performer));
     if (title.isEmpty())
         return reading;
-    reading.Name = performer.isEmpty() ? title : performer + QStringLiteral(" - ") + title;
+    reading.name = performer.isEmpty() ? title : performer + QStringLiteral(" - ") + title;
     return reading;
 }
 
@@ -744,7 +744,7 @@ SongReading ReadSong(const SongTexts &texts, const QString &entryName)
 
 std::optional<QString> CleanFinalName(const SongTexts &texts, const QString &entryName)
 {
-    return Reading(texts, entryName, false).Name;
+    return Reading(texts, entryName, false).name;
 }
 
 QString TextRoleName(TextRole role)
@@ -797,7 +797,7 @@ int CleanFinalNames(std::vector<FileRow> &rows, const std::vector<int> &selected
         for (std::size_t i = begin; i < end; ++i) {
             const FileRow &row = rows[std::size_t(targets[i])];
             const SongTexts texts = ReadSongTexts(dirFd.get(), row.RawName.c_str());
-            if (texts.Read)
+            if (texts.read)
                 names[i] = CleanFinalName(texts, DisplayName(row.RawName));
         }
     };

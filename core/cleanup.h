@@ -36,10 +36,10 @@ enum class TextRole {
 
 struct ReadText
 {
-    TextSource Source;
+    TextSource source;
     // The text as the file holds it, decoded.
-    QString Text;
-    TextRole Role;
+    QString text;
+    TextRole role;
 };
 
 // What the clean-up made of a file: each text with its role, the start of
@@ -48,9 +48,9 @@ struct ReadText
 // different songs), and the name then stays as it is.
 struct SongReading
 {
-    std::vector<ReadText> Texts;
-    QString Lyrics;
-    std::optional<QString> Name;
+    std::vector<ReadText> texts;
+    QString lyrics;
+    std::optional<QString> name;
 };
 
 SongReading ReadSong(const SongTexts &texts, const QString &entryName);

@@ -47,20 +47,20 @@ enum class RuleKind {
 // title tag, "track:…" a track name, "text:…" a text at a track's start.
 struct RuleExample
 {
-    std::u16string_view Texts;
+    std::u16string_view texts;
     std::u16string_view FileName;
-    std::u16string_view AsRead;
-    std::u16string_view Cleaned;
+    std::u16string_view asRead;
+    std::u16string_view cleaned;
 };
 
 struct CleanupRule
 {
-    RuleKind Kind;
+    RuleKind kind;
     // Compared without regard to case (except PerformerFiller).
-    std::u16string_view Pattern;
+    std::u16string_view pattern;
     // Portable: what the character becomes. Behaviour: what the rule does.
-    std::u16string_view Replacement;
-    RuleExample Example;
+    std::u16string_view replacement;
+    RuleExample example;
 };
 
 std::span<const CleanupRule> CleanupRules();

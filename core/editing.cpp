@@ -16,7 +16,7 @@ MotifSplit SplitMotif(const QString &motif1)
 
 QString ApplyPatternToText(const QString &finalName, PatternMode mode, const MotifSplit &motif, const QString &motif2)
 {
-    const QString &p1 = motif.P1;
+    const QString &p1 = motif.p1;
     if (p1.isEmpty())
         return finalName;
     QString s = finalName;
@@ -36,9 +36,9 @@ QString ApplyPatternToText(const QString &finalName, PatternMode mode, const Mot
         if (pos < 0)
             break;
         // The upper bound is looked for from one character after p1's start.
-        const qsizetype bound = motif.P2.isEmpty() ? -1 : s.indexOf(motif.P2, pos + 1, Qt::CaseSensitive);
+        const qsizetype bound = motif.p2.isEmpty() ? -1 : s.indexOf(motif.p2, pos + 1, Qt::CaseSensitive);
         if (bound >= 0)
-            s.remove(pos, bound + motif.P2.size() - pos);
+            s.remove(pos, bound + motif.p2.size() - pos);
         else
             s.remove(pos, p1.size());
         break;

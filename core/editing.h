@@ -25,8 +25,8 @@ std::optional<PatternMode> PatternModeFromIndex(int index);
 // Motif 1 split at "*": the text searched, and the upper bound of "Efface".
 struct MotifSplit
 {
-    QString P1;
-    QString P2;
+    QString p1;
+    QString p2;
 };
 MotifSplit SplitMotif(const QString &motif1);
 

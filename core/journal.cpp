@@ -248,9 +248,9 @@ void RunJournal::writeAhead(std::stop_token stop)
     const std::size_t count = m_planned.size();
     for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i) {
         FileIdentity identity;
-        if (ReadIdentity(m_work.get(), m_planned[i].From, identity) == 0) {
-            AppendMoveRecord(pending, m_runId, m_planned[i].From, DestinationName(Destination::Final),
-                             m_planned[i].Name, identity);
+        if (ReadIdentity(m_work.get(), m_planned[i].from, identity) == 0) {
+            AppendMoveRecord(pending, m_runId, m_planned[i].from, DestinationName(Destination::Final),
+                             m_planned[i].name, identity);
             m_written[i] = 1;
         }
         if (i + 1 < count && i + 1 - batchStart < batch && pending.size() < WriteChunk)
@@ -282,7 +282,7 @@ RunJournal::MoveRecord RunJournal::beforeMove(const std::string &from, const cha
     if (!ok())
         return {0, true};
     if (m_next < m_planned.size() && std::strcmp(folder, DestinationName(Destination::Final)) == 0
-        && m_planned[m_next].From == from && m_planned[m_next].Name == name) {
+        && m_planned[m_next].from == from && m_planned[m_next].name == name) {
         const std::size_t index = m_next++;
         for (std::size_t ready = m_ready.load(std::memory_order_acquire); ready <= index;
              ready = m_ready.load(std::memory_order_acquire))
@@ -340,18 +340,18 @@ void RemoveLeftClaims(int workFd, const std::vector<JournalClaim> &claims)
 {
     const FsOps &ops = CurrentFsOps();
     for (const JournalClaim &claim : claims) {
-        if (claim.By != JournalClaim::Way::Create)
+        if (claim.by != JournalClaim::Way::Create)
             continue;
         UniqueFd folder;
         int dirFd = workFd;
-        if (!claim.Folder.empty()) {
-            folder = OpenSubfolder(workFd, RunFolderNamed(claim.Folder).value_or(Destination::TailleDifferente));
+        if (!claim.folder.empty()) {
+            folder = OpenSubfolder(workFd, RunFolderNamed(claim.folder).value_or(Destination::TailleDifferente));
             dirFd = folder.get();
         }
         struct stat st = {};
-        if (dirFd >= 0 && ops.fstatat(dirFd, claim.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_size == 0 && st.st_nlink == 1 && IdentityOf(st) == claim.Identity)
-            ops.unlinkat(dirFd, claim.Name.c_str(), 0);
+        if (dirFd >= 0 && ops.fstatat(dirFd, claim.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == 0 && st.st_nlink == 1 && IdentityOf(st) == claim.identity)
+            ops.unlinkat(dirFd, claim.name.c_str(), 0);
     }
 }
 
@@ -359,9 +359,9 @@ bool OwnLinkClaimed(const std::vector<JournalClaim> &claims, const std::string &
                     const std::string &name, const struct stat &file)
 {
     for (const JournalClaim &claim : claims) {
-        if (claim.By == JournalClaim::Way::Link && claim.From == from && claim.Folder == folder && claim.Name == name
-            && claim.Identity.Dev == file.st_dev && claim.Identity.Ino == file.st_ino
-            && claim.Links + 1 == file.st_nlink)
+        if (claim.by == JournalClaim::Way::Link && claim.from == from && claim.folder == folder && claim.name == name
+            && claim.identity.Dev == file.st_dev && claim.identity.Ino == file.st_ino
+            && claim.links + 1 == file.st_nlink)
             return true;
     }
     return false;
@@ -418,7 +418,7 @@ public:
         , m_window(std::size_t(ReadPiece + MaxRecord))
     {
         // A cut last line (no line break) is no record.
-        const off_t last = size > 0 ? NewlineBefore(size) : -1;
+        const off_t last = size > 0 ? newlineBefore(size) : -1;
         m_pos = last + 1;
     }
 
@@ -430,7 +430,7 @@ public:
         if (m_pos <= 0 || m_spent)
             return false;
         const off_t end = m_pos - 1; // its line break
-        const off_t start = NewlineBefore(end) + 1;
+        const off_t start = newlineBefore(end) + 1;
         if (m_spent)
             return false;
         tooLong = end - start > MaxRecord;
@@ -450,7 +450,7 @@ private:
     // The offset of the last line break before pos, or -1. The window holds
     // at least the MaxRecord bytes before pos afterwards, unless the line is
     // longer.
-    off_t NewlineBefore(off_t pos)
+    off_t newlineBefore(off_t pos)
     {
         if (pos > m_end || (pos - MaxRecord - 1 < m_start && m_start > 0))
             load(pos);
@@ -464,12 +464,12 @@ private:
         while (piece > 0) {
             const off_t from = std::max<off_t>(0, piece - ReadPiece);
             // A hole (a sparse file) holds no line break: stepped over whole.
-            if (IsHole(from, piece)) {
+            if (isHole(from, piece)) {
                 off_t low = 0;
                 off_t high = from;
                 while (low < high) {
                     const off_t middle = low + (high - low) / 2;
-                    if (IsHole(middle, piece))
+                    if (isHole(middle, piece))
                         high = middle;
                     else
                         low = middle + 1;
@@ -488,7 +488,7 @@ private:
     }
 
     // Whether the file's bytes [from, to) are all a hole.
-    bool IsHole(off_t from, off_t to) const
+    bool isHole(off_t from, off_t to) const
     {
         const off_t data = ::lseek(m_fd, from, SEEK_DATA);
         return data >= to || (data < 0 && errno == ENXIO);
@@ -547,7 +547,7 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
         const JournalEvent event = record->event();
         if (id.empty())
             continue;
-        if (run && id != run->Id) {
+        if (run && id != run->id) {
             alone = false;
             continue;
         }
@@ -566,30 +566,30 @@ RunToUndo ReadRunToUndo(int fd, bool movesToo, off_t budget)
                 continue;
             }
             run.emplace();
-            run->Id = id;
+            run->id = id;
             if (!movesToo)
                 break;
         }
         if (event == JournalEvent::Start) {
-            run->At = record->startedAt();
-            run->Start = at;
+            run->at = record->startedAt();
+            run->start = at;
             break;
         }
         if (event == JournalEvent::Folder) {
             if (auto folder = record->createdFolder())
-                run->CreatedFolders.push_back(std::move(*folder));
+                run->createdFolders.push_back(std::move(*folder));
         } else if (event == JournalEvent::Move) {
             if (auto move = record->move())
-                run->Moves.push_back(std::move(*move));
+                run->moves.push_back(std::move(*move));
         }
     }
-    found.Unknown = !run && lines.spent();
+    found.unknown = !run && lines.spent();
     if (run) {
         // Read newest first: put back in the order of the run.
-        std::reverse(run->Moves.begin(), run->Moves.end());
-        std::reverse(run->CreatedFolders.begin(), run->CreatedFolders.end());
-        run->Alone = alone;
-        found.Run = std::move(run);
+        std::reverse(run->moves.begin(), run->moves.end());
+        std::reverse(run->createdFolders.begin(), run->createdFolders.end());
+        run->alone = alone;
+        found.run = std::move(run);
     }
     return found;
 }
@@ -621,7 +621,7 @@ RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo, off_t budget)
     QString why;
     const UniqueFd fd = OpenJournalToRead(workDir, st, why);
     if (!why.isEmpty())
-        found.Refused = UndoRefused(why);
+        found.refused = UndoRefused(why);
     if (!fd)
         return found;
     return ReadRunToUndo(fd.get(), movesToo, budget);
@@ -639,7 +639,7 @@ bool RecordUndone(const std::string &workDir, const std::string &runId, int back
     int stillThere = unreached;
     for (const UndoLeftFile &file : left) {
         records += UndoLeftRecord(runId, file);
-        stillThere += file.StillThere ? 1 : 0;
+        stillThere += file.stillThere ? 1 : 0;
     }
     records += UndoneRecord(runId, NowUtc(), back, stillThere, aloneFrom);
     return WriteAll(fd.get(), records) == 0;

@@ -65,16 +65,16 @@ FileIdentity IdentityOf(const struct stat &st);
 struct JournalClaim
 {
     enum class Way { Link, Create };
-    Way By = Way::Link;
-    std::string From; // the old name (raw bytes)
+    Way by = Way::Link;
+    std::string from; // the old name (raw bytes)
     // Where the new name is: "final", "doublon", "TailleDifferente", or ""
     // for the folder worked on.
-    std::string Folder;
-    std::string Name; // the new name (raw bytes)
+    std::string folder;
+    std::string name; // the new name (raw bytes)
     // Link: the file given a second name. Create: the empty file made.
-    FileIdentity Identity;
+    FileIdentity identity;
     // Link: how many names the file had before.
-    unsigned long long Links = 0;
+    unsigned long long links = 0;
 };
 
 // True when the file (as lstat sees it under its old name `from`) has its
@@ -103,8 +103,8 @@ public:
     // A move into "final" that the run is going to try: old name, new name.
     struct Planned
     {
-        std::string From;
-        std::string Name;
+        std::string from;
+        std::string name;
     };
 
     // Opens (or makes) the journal of workDir and writes the run's first
@@ -193,35 +193,35 @@ private:
 // whole; a cut or damaged line is skipped, never half-used.
 struct JournalMove
 {
-    std::string From; // the old name in the work folder (raw bytes)
-    std::string Folder; // "final", "doublon" or "TailleDifferente"
-    std::string Name; // the name there (raw bytes)
-    FileIdentity Identity;
+    std::string from; // the old name in the work folder (raw bytes)
+    std::string folder; // "final", "doublon" or "TailleDifferente"
+    std::string name; // the name there (raw bytes)
+    FileIdentity identity;
 };
 
 // A file that an undo left where it found it (a "stayed" record), and why.
 struct UndoLeftFile
 {
-    JournalMove Move;
-    QString Why;
+    JournalMove move;
+    QString why;
     // The file is still where the run put it (its old name was taken, or the
     // move back failed): a later undo may bring it back.
-    bool StillThere = false;
+    bool stillThere = false;
 };
 
 struct JournalRun
 {
-    std::string Id;
-    QString At; // UTC, as written
-    std::vector<std::string> CreatedFolders;
-    std::vector<JournalMove> Moves;
+    std::string id;
+    QString at; // UTC, as written
+    std::vector<std::string> createdFolders;
+    std::vector<JournalMove> moves;
     // Undone, with no file left where the run put it. A run undone in part
     // stays to undo: the next undo tries its files again, before older runs.
-    bool Undone = false;
+    bool undone = false;
     // The offset of its start record, -1 when it has none.
-    off_t Start = -1;
+    off_t start = -1;
     // Nothing but its records lies between its start and the journal's end.
-    bool Alone = false;
+    bool alone = false;
 };
 
 // The newest run of the journal of workDir not wholly undone, read from the
@@ -237,9 +237,9 @@ struct JournalRun
 // gives no run, and Refused says why and what to do, in a sentence.
 struct RunToUndo
 {
-    std::optional<JournalRun> Run;
-    QString Refused;
-    bool Unknown = false;
+    std::optional<JournalRun> run;
+    QString refused;
+    bool unknown = false;
 };
 inline constexpr off_t WholeJournal = std::numeric_limits<off_t>::max();
 RunToUndo ReadRunToUndo(const std::string &workDir, bool movesToo = true, off_t budget = WholeJournal);

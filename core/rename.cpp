@@ -377,11 +377,11 @@ MoveOutcome MoveRow(const RenameFolders &folders, const FileRow &row)
 void RenameReport::addCause(int error)
 {
     const auto known =
-        std::find_if(Causes.begin(), Causes.end(), [&](const KeptBackCause &c) { return c.Error == error; });
-    if (known != Causes.end())
-        ++known->Files;
+        std::find_if(causes.begin(), causes.end(), [&](const KeptBackCause &c) { return c.error == error; });
+    if (known != causes.end())
+        ++known->files;
     else
-        Causes.push_back({error, 1});
+        causes.push_back({error, 1});
 }
 
 RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> &rows,
@@ -401,34 +401,34 @@ RenameReport RenameFiles(const std::string &workDir, const std::vector<FileRow> 
     journal.announce(std::move(planned));
     ForEachTargetRow(int(rows.size()), selectedRows, progress, [&](int row) {
         if ((stop && stop->load(std::memory_order_relaxed)) || !journal.ok()) {
-            ++report.Unreached;
+            ++report.unreached;
             ++report.keptBack;
             return;
         }
         const MoveOutcome outcome = MoveRow(folders, rows[std::size_t(row)]);
-        switch (outcome.Where) {
-        case Destination::Final: ++report.Final; break;
-        case Destination::Doublon: ++report.Doublon; break;
+        switch (outcome.where) {
+        case Destination::Final: ++report.final; break;
+        case Destination::Doublon: ++report.doublon; break;
         case Destination::TailleDifferente:
-            ++report.TailleDifferente;
-            if (outcome.Refused != NameRefusal::None)
-                ++report.Refused[std::size_t(outcome.Refused)];
+            ++report.tailleDifferente;
+            if (outcome.refused != NameRefusal::None)
+                ++report.refused[std::size_t(outcome.refused)];
             break;
         case Destination::Reste:
-            if (outcome.Vanished) {
-                ++report.Vanished;
+            if (outcome.vanished) {
+                ++report.vanished;
             } else if (outcome.journalFailed) {
                 // Said once, by the journal's own message.
-                ++report.Unreached;
+                ++report.unreached;
                 ++report.keptBack;
             } else {
                 ++report.keptBack;
-                report.addCause(outcome.Error);
+                report.addCause(outcome.error);
             }
             break;
         }
     });
-    report.JournalError = journal.error();
+    report.journalError = journal.error();
     return report;
 }
 
@@ -456,30 +456,30 @@ QString RenameSummaryText(const RenameReport &report, int stayed)
     QString text = QCoreApplication::translate("RenameReport",
                                                "%1 fichier(s) dans final, %2 dans doublon, %3 dans TailleDifferente, "
                                                "%4 resté(s) dans le répertoire.")
-                       .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                       .arg(CountText(report.final), CountText(report.doublon), CountText(report.tailleDifferente),
                             CountText(stayed));
-    if (report.Vanished > 0)
+    if (report.vanished > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "%1 fichier(s) disparu(s) avant leur tour.")
-                  .arg(CountText(report.Vanished));
-    if (report.Unreached > 0)
+                  .arg(CountText(report.vanished));
+    if (report.unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RenameReport", "Renommage interrompu : %1 fichier(s) non traité(s).")
-                  .arg(CountText(report.Unreached));
+                  .arg(CountText(report.unreached));
     return text;
 }
 
 QString KeptBackCauseText(const KeptBackCause &cause)
 {
     return QCoreApplication::translate("RenameReport", "%1 fichier(s) resté(s) : %2")
-        .arg(CountText(cause.Files), ErrorText(cause.Error));
+        .arg(CountText(cause.files), ErrorText(cause.error));
 }
 
 QStringList RefusedNameLines(const RenameReport &report)
 {
     QStringList lines;
     for (int why = 0; why < NameRefusalCount; ++why) {
-        if (const int files = report.Refused[std::size_t(why)]; files > 0)
+        if (const int files = report.refused[std::size_t(why)]; files > 0)
             lines << QCoreApplication::translate("RenameReport", "%1 fichier(s) dans TailleDifferente, %2")
                          .arg(CountText(files), NameRefusalText(NameRefusal(why)));
     }

@@ -45,30 +45,30 @@ inline constexpr int NameRefusalCount = int(NameRefusal::Invalid) + 1;
 // how many files it kept back.
 struct KeptBackCause
 {
-    int Error = 0;
-    int Files = 0;
+    int error = 0;
+    int files = 0;
 };
 
 struct RenameReport
 {
-    int Final = 0;
-    int Doublon = 0;
-    int TailleDifferente = 0;
+    int final = 0;
+    int doublon = 0;
+    int tailleDifferente = 0;
     // Files the run kept back where they were (their destination was Reste),
     // including rows a stop left unreached.
     int keptBack = 0;
     // Files that were gone when their turn came (another program, another run).
-    int Vanished = 0;
+    int vanished = 0;
     // Rows left unreached because the run was asked to stop.
-    int Unreached = 0;
+    int unreached = 0;
     // One entry per distinct error, in the order first met.
-    std::vector<KeptBackCause> Causes;
+    std::vector<KeptBackCause> causes;
     // Files sent to "TailleDifferente" under their old names because their
     // final name was refused, by NameRefusal.
-    std::array<int, NameRefusalCount> Refused{};
+    std::array<int, NameRefusalCount> refused{};
     // Why the run stopped early, for the user: its journal could not be
     // written, so the files from there on stayed. Empty when it went through.
-    QString JournalError;
+    QString journalError;
 
     void addCause(int error);
 };
@@ -139,13 +139,13 @@ private:
 // What became of one row's file.
 struct MoveOutcome
 {
-    Destination Where = Destination::Reste;
+    Destination where = Destination::Reste;
     // For a file that stayed: the error that kept it back.
-    int Error = 0;
+    int error = 0;
     // The file was not there any more.
-    bool Vanished = false;
+    bool vanished = false;
     // Why its final name was refused, when it was.
-    NameRefusal Refused = NameRefusal::None;
+    NameRefusal refused = NameRefusal::None;
     // It stayed because the journal could not take the move's record: the
     // run stops (the journal says why).
     bool journalFailed = false;

@@ -136,7 +136,7 @@ FileRow MakeRow(Entry &entry, const EligibleHead &head)
     const QString shown = DisplayName(entry.name);
     FileRow row;
     row.FileName = TrimBlanks(shown);
-    row.FinalName = ProposeFinalName(head.tags.First, head.tags.Second, shown);
+    row.FinalName = ProposeFinalName(head.tags.first, head.tags.second, shown);
     row.RawName = std::move(entry.name);
     row.Size = head.size;
     row.Dev = head.dev;
@@ -226,7 +226,7 @@ std::vector<FileRow> ReadManyAtOnce(int dirFd, std::vector<Entry> &entries, bool
     rows.reserve(entries.size());
     std::size_t handled = 0;
     ReadInParallel(
-        entries.size(), reading.Threads, reading.Batched,
+        entries.size(), reading.threads, reading.batched,
         [&](std::size_t begin, std::size_t end, BatchReader *reader) {
             std::vector<FileRow> &chunk = chunkRows[begin / EntriesPerChunk];
             chunk.resize(end - begin);
@@ -294,7 +294,7 @@ std::vector<FileRow> ScanDirectory(const std::string &workDir, bool skipRenamed,
     ProgressPart sortingPart(progress, readEnd, count);
     ProgressSink *const readingProgress = progress ? &readingPart : nullptr;
 
-    const bool oneByOne = reading.Threads == 1 || (reading.Threads == 0 && entries.size() < ParallelEntries);
+    const bool oneByOne = reading.threads == 1 || (reading.threads == 0 && entries.size() < ParallelEntries);
     std::vector<FileRow> rows = oneByOne ? ReadOneByOne(dirFd.get(), entries, skipRenamed, readingProgress)
                                          : ReadManyAtOnce(dirFd.get(), entries, skipRenamed, readingProgress, reading);
 

@@ -30,9 +30,9 @@ struct ScanReading
     // 0: one thread for a few files, several for many; 1: the calling
     // thread alone, one file after the other; more: that many threads
     // read, beside the calling one, which reports.
-    int Threads = 0;
+    int threads = 0;
     // Batches each thread's reads through io_uring where the system has it.
-    bool Batched = true;
+    bool batched = true;
 };
 
 // The catalogue of workDir: one row per eligible ".kar" file (a regular file,

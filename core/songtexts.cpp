@@ -120,19 +120,19 @@ private:
             add(source, data, length);
             return;
         }
-        if (text && (!m_lyricsTaken || m_lyrics) && m_texts.Lyrics.size() < LyricsBytes) {
+        if (text && (!m_lyricsTaken || m_lyrics) && m_texts.lyrics.size() < LyricsBytes) {
             m_lyricsTaken = m_lyrics = true;
             // "/" and "\" start a line or a paragraph of the lyrics.
             QByteArray syllable = DecodeKeptText(data, length);
             syllable.replace('/', ' ').replace('\\', ' ').replace('\r', ' ');
-            m_texts.Lyrics.append(syllable);
+            m_texts.lyrics.append(syllable);
         }
     }
 
     void add(TextSource source, const unsigned char *data, quint32 length)
     {
-        if (int(m_texts.Texts.size()) < MostTexts)
-            m_texts.Texts.push_back({source, DecodeKeptText(data, length)});
+        if (int(m_texts.texts.size()) < MostTexts)
+            m_texts.texts.push_back({source, DecodeKeptText(data, length)});
     }
 
     const unsigned char *m_p;
@@ -148,9 +148,9 @@ private:
 SongTexts ScanSongTexts(const unsigned char *bytes, std::size_t size)
 {
     SongTexts texts;
-    texts.Read = true;
+    texts.read = true;
     for (QByteArray &tag : ScanAllTitleTexts(bytes, std::min(size, HeadBufferSize)))
-        texts.Texts.push_back({TextSource::TitleTag, std::move(tag)});
+        texts.texts.push_back({TextSource::TitleTag, std::move(tag)});
     if (size < 14 || std::memcmp(bytes, "MThd", 4) != 0)
         return texts;
     std::size_t at = 8 + std::size_t(BigEndian(bytes + 4, 4));

@@ -27,9 +27,9 @@ enum class TextSource {
 
 struct SongText
 {
-    TextSource Source;
+    TextSource source;
     // Windows-1252 bytes, the DOS letters turned into their Windows-1252 form.
-    QByteArray Bytes;
+    QByteArray bytes;
 };
 
 // What a file says of its song.
@@ -37,12 +37,12 @@ struct SongTexts
 {
     // The "@T" texts of the head, then the other texts that open the tracks
     // (before any note), in the file's order.
-    std::vector<SongText> Texts;
+    std::vector<SongText> texts;
     // The start of the lyrics: the texts sung, in the order of the track
     // that holds them, as one text of at most about 80 bytes.
-    QByteArray Lyrics;
+    QByteArray lyrics;
     // False when the file could not be opened or read.
-    bool Read = false;
+    bool read = false;
 };
 
 // The texts in the first size bytes of a file; pure, reads nothing past size.

@@ -76,10 +76,10 @@ TitleTags ScanTitleTags(const unsigned char *head, std::size_t size)
         if (head[p - 1] != '@' || head[p] != 'T')
             continue;
         QByteArray text = DecodeTagText(head, size, p + 1, head[p - 2]);
-        if (tags.First.isEmpty()) {
-            tags.First = std::move(text);
+        if (tags.first.isEmpty()) {
+            tags.first = std::move(text);
         } else {
-            tags.Second = std::move(text);
+            tags.second = std::move(text);
             break;
         }
     }

@@ -18,8 +18,8 @@ inline constexpr std::size_t HeadBufferSize = 2024;
 // the title, then the performer.
 struct TitleTags
 {
-    QByteArray First;
-    QByteArray Second;
+    QByteArray first;
+    QByteArray second;
 };
 
 // The tag scan over the bytes of a head; pure, reads nothing past size.

@@ -39,7 +39,7 @@ bool Holds(int dirFd, const std::string &name, const FileIdentity &identity, boo
 
 std::string KeyOf(const JournalMove &move)
 {
-    return move.From + '\0' + std::to_string(move.Identity.Dev) + ':' + std::to_string(move.Identity.Ino);
+    return move.from + '\0' + std::to_string(move.identity.Dev) + ':' + std::to_string(move.identity.Ino);
 }
 
 // The run's folder that a journal names (one it reads names one of them).
@@ -77,7 +77,7 @@ public:
     int beforeLink(const struct stat &) override { return 0; }
     int claimed(const struct stat &claim) override
     {
-        return RecordUndoClaim(m_workDir, m_runId, m_move.Name, m_move.From, claim);
+        return RecordUndoClaim(m_workDir, m_runId, m_move.name, m_move.from, claim);
     }
 
 private:
@@ -89,10 +89,10 @@ private:
 void CountBack(UndoReport &report, const std::string &folder)
 {
     switch (RunFolderOf(folder)) {
-    case Destination::Final: ++report.FromFinal; break;
-    case Destination::Doublon: ++report.FromDoublon; break;
+    case Destination::Final: ++report.fromFinal; break;
+    case Destination::Doublon: ++report.fromDoublon; break;
     case Destination::TailleDifferente:
-    case Destination::Reste: ++report.FromTailleDifferente; break;
+    case Destination::Reste: ++report.fromTailleDifferente; break;
     }
 }
 
@@ -100,13 +100,13 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
 {
     UndoReport report;
     RunToUndo found = ReadRunToUndo(workDir);
-    report.Refused = found.Refused;
-    if (!found.Run)
+    report.refused = found.refused;
+    if (!found.run)
         return report;
-    const JournalRun *run = &*found.Run;
-    report.Found = true;
-    report.RunId = run->Id;
-    report.At = run->At;
+    const JournalRun *run = &*found.run;
+    report.found = true;
+    report.runId = run->id;
+    report.at = run->at;
     const UniqueFd work = OpenWorkDir(workDir);
     if (!work)
         return report;
@@ -130,18 +130,18 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     };
 
     if (progress)
-        progress->setMaximum(int(run->Moves.size()));
+        progress->setMaximum(int(run->moves.size()));
     int done = 0;
-    for (auto move = run->Moves.rbegin(); move != run->Moves.rend(); ++move) {
+    for (auto move = run->moves.rbegin(); move != run->moves.rend(); ++move) {
         // Asked to stop: the files not reached stay where the run put them,
         // and the run stays to undo.
         if (stop && stop->load(std::memory_order_relaxed)) {
             std::unordered_set<std::string> unreached;
-            for (; move != run->Moves.rend(); ++move) {
+            for (; move != run->moves.rend(); ++move) {
                 if (const std::string key = KeyOf(*move); !settled.count(key) && unreached.insert(key).second)
                     lost.erase(key);
             }
-            report.Unreached = int(unreached.size());
+            report.unreached = int(unreached.size());
             break;
         }
         if (progress)
@@ -149,32 +149,32 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
         const std::string key = KeyOf(*move);
         if (settled.count(key))
             continue;
-        const int dir = folders.fd(move->Folder);
+        const int dir = folders.fd(move->folder);
         bool replaced = false;
-        if (Holds(dir, move->Name, move->Identity, &replaced)) {
+        if (Holds(dir, move->name, move->identity, &replaced)) {
             settled.insert(key);
             int error = 0;
             bool taken = false;
             struct stat old = {};
-            if (Holds(work.get(), move->From, move->Identity, &taken, &old)) {
+            if (Holds(work.get(), move->from, move->identity, &taken, &old)) {
                 // The file is under both names. A move cut between its link
                 // and its unlink left the new one: dropping it is enough. Any
                 // other second name is the user's own, and the file is at its
                 // old name already.
                 if (!claims)
                     claims = ReadClaims(workDir);
-                if (!OwnLinkClaimed(*claims, move->From, move->Folder, move->Name, old))
+                if (!OwnLinkClaimed(*claims, move->from, move->folder, move->name, old))
                     continue;
                 if (apply)
-                    error = CurrentFsOps().unlinkat(dir, move->Name.c_str(), 0) == 0 ? 0 : errno;
+                    error = CurrentFsOps().unlinkat(dir, move->name.c_str(), 0) == 0 ? 0 : errno;
             } else if (!apply) {
                 error = taken ? EEXIST : 0;
             } else {
-                UndoWitness witness(workDir, run->Id, *move);
-                error = MoveNoReplace(dir, move->Name.c_str(), work.get(), move->From.c_str(), &witness);
+                UndoWitness witness(workDir, run->id, *move);
+                error = MoveNoReplace(dir, move->name.c_str(), work.get(), move->from.c_str(), &witness);
             }
             if (error == 0)
-                CountBack(report, move->Folder);
+                CountBack(report, move->folder);
             else if (error == EEXIST)
                 stay(*move, QCoreApplication::translate("Undo", "son ancien nom est pris par un autre fichier"));
             else
@@ -182,7 +182,7 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
             continue;
         }
         // Never moved, or back already.
-        if (Holds(work.get(), move->From, move->Identity)) {
+        if (Holds(work.get(), move->from, move->identity)) {
             settled.insert(key);
             continue;
         }
@@ -206,10 +206,10 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
         return report;
 
     // Only an empty folder can be removed: whatever is left in it stays.
-    for (auto folder = run->CreatedFolders.rbegin(); folder != run->CreatedFolders.rend(); ++folder)
+    for (auto folder = run->createdFolders.rbegin(); folder != run->createdFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->Id, report.back(), report.leftFiles, report.Unreached, run->Alone ? run->Start : -1))
-        report.JournalError = QCoreApplication::translate(
+    if (!RecordUndone(workDir, run->id, report.back(), report.leftFiles, report.unreached, run->alone ? run->start : -1))
+        report.journalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));
     return report;
@@ -223,19 +223,19 @@ UndoAvailability CheckUndo(const std::string &workDir)
     // few milliseconds of reading once the file is in memory.
     constexpr off_t Budget = off_t(64) << 20;
     const RunToUndo found = ReadRunToUndo(workDir, false, Budget);
-    if (!found.Refused.isEmpty())
-        return {false, found.Refused};
-    if (found.Unknown)
+    if (!found.refused.isEmpty())
+        return {false, found.refused};
+    if (found.unknown)
         return {true,
                 QCoreApplication::translate("Undo",
                                             "Le journal des renommages est long ou endommagé : il sera "
                                             "lu en entier à l'annulation.")};
-    return {found.Run.has_value(), {}};
+    return {found.run.has_value(), {}};
 }
 
 bool HasRunToUndo(const std::string &workDir)
 {
-    return CheckUndo(workDir).Enabled;
+    return CheckUndo(workDir).enabled;
 }
 
 UndoReport PreviewUndo(const std::string &workDir)
@@ -250,24 +250,24 @@ UndoReport UndoLastRun(const std::string &workDir, ProgressSink *progress, const
 
 QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 {
-    const QDateTime at = QDateTime::fromString(preview.At, Qt::ISODate).toLocalTime();
+    const QDateTime at = QDateTime::fromString(preview.at, Qt::ISODate).toLocalTime();
     QString text =
         QCoreApplication::translate("Undo", "Annuler le renommage du %1 ?")
             // The date as the language of the question writes it.
             .arg(at.isValid() ? QLocale().toString(at, QCoreApplication::translate("Undo", "dd/MM/yyyy à HH:mm:ss"))
-                              : ShownText(preview.At));
+                              : ShownText(preview.at));
     text += QLatin1String("\n");
     text += QCoreApplication::translate("Undo", "Répertoire : %1").arg(ShownText(workDir));
     text += QLatin1String("\n\n");
     text += QCoreApplication::translate("Undo", "%1 fichier(s) reviendront à leur ancien nom :")
                 .arg(CountText(preview.back()));
     text += QLatin1String("\n\t");
-    text += QCoreApplication::translate("Undo", "%1 depuis final").arg(CountText(preview.FromFinal));
+    text += QCoreApplication::translate("Undo", "%1 depuis final").arg(CountText(preview.fromFinal));
     text += QLatin1String("\n\t");
-    text += QCoreApplication::translate("Undo", "%1 depuis doublon").arg(CountText(preview.FromDoublon));
+    text += QCoreApplication::translate("Undo", "%1 depuis doublon").arg(CountText(preview.fromDoublon));
     text += QLatin1String("\n\t");
     text +=
-        QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(CountText(preview.FromTailleDifferente));
+        QCoreApplication::translate("Undo", "%1 depuis TailleDifferente").arg(CountText(preview.fromTailleDifferente));
     if (!preview.leftFiles.empty()) {
         text += QLatin1String("\n\n");
         text +=
@@ -282,8 +282,8 @@ QString UndoQuestionText(const UndoReport &preview, const QString &workDir)
 QString UndoLeftText(const UndoLeftFile &stay)
 {
     return QCoreApplication::translate("Undo", "resté : %1/%2 (ancien nom « %3 ») : %4")
-        .arg(QString::fromStdString(stay.Move.Folder), ShownName(stay.Move.Name), ShownName(stay.Move.From),
-             ShownText(stay.Why));
+        .arg(QString::fromStdString(stay.move.folder), ShownName(stay.move.name), ShownName(stay.move.from),
+             ShownText(stay.why));
 }
 
 QString UndoSummaryText(const UndoReport &report)
@@ -293,11 +293,11 @@ QString UndoSummaryText(const UndoReport &report)
             "Undo", "Annulation : %1 fichier(s) remis à leur ancien nom, %2 resté(s) où le renommage les avait mis.")
             .arg(CountText(report.back()))
             .arg(CountText(qint64(report.leftFiles.size())));
-    if (report.Unreached > 0)
+    if (report.unreached > 0)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("Undo",
                                           "Annulation interrompue : %1 fichier(s) non traité(s), repris par "
                                           "la prochaine annulation.")
-                  .arg(CountText(report.Unreached));
+                  .arg(CountText(report.unreached));
     return text;
 }

@@ -17,26 +17,26 @@ class ProgressSink;
 struct UndoReport
 {
     // Whether the journal holds a run to undo at all.
-    bool Found = false;
-    std::string RunId;
-    QString At; // when the run started, UTC
+    bool found = false;
+    std::string runId;
+    QString at; // when the run started, UTC
     // Files back (or that would come back) under their old names, by the
     // folder the run had put them in.
-    int FromFinal = 0;
-    int FromDoublon = 0;
-    int FromTailleDifferente = 0;
+    int fromFinal = 0;
+    int fromDoublon = 0;
+    int fromTailleDifferente = 0;
     // Files the undo left where they are, and why.
     std::vector<UndoLeftFile> leftFiles;
     // Files not reached because the undo was asked to stop: they stay where
     // the run put them, and the run stays to undo.
-    int Unreached = 0;
+    int unreached = 0;
     // Set when the run could not be marked undone in the journal.
-    QString JournalError;
+    QString journalError;
     // Set when the journal is not believed (someone else may have written
     // it): why, and what to do, in a sentence. Nothing is undone then.
-    QString Refused;
+    QString refused;
 
-    int back() const { return FromFinal + FromDoublon + FromTailleDifferente; }
+    int back() const { return fromFinal + fromDoublon + fromTailleDifferente; }
 };
 
 // Whether undo may be offered for workDir, and what to say beside it: why
@@ -45,8 +45,8 @@ struct UndoReport
 // the journal's size.
 struct UndoAvailability
 {
-    bool Enabled = false;
-    QString Note;
+    bool enabled = false;
+    QString note;
 };
 UndoAvailability CheckUndo(const std::string &workDir);
 // Whether the journal of workDir holds a run not yet undone (or may).

@@ -36,20 +36,20 @@ bool IsOneName(const std::string &name)
 
 void CheckRun(const RunToUndo &found, std::size_t size, bool movesToo)
 {
-    if (!found.Run)
+    if (!found.run)
         return;
-    const JournalRun &run = *found.Run;
-    Require(!run.Id.empty(), "a run without its id");
-    Require(run.Start < off_t(size), "a run that starts past the journal's end");
-    Require(movesToo || run.Moves.empty(), "moves read when only the run was asked for");
-    for (const JournalMove &move : run.Moves) {
-        Require(IsOneName(move.From) && move.From[0] != '.' && HasKarExtension(move.From),
+    const JournalRun &run = *found.run;
+    Require(!run.id.empty(), "a run without its id");
+    Require(run.start < off_t(size), "a run that starts past the journal's end");
+    Require(movesToo || run.moves.empty(), "moves read when only the run was asked for");
+    for (const JournalMove &move : run.moves) {
+        Require(IsOneName(move.from) && move.from[0] != '.' && HasKarExtension(move.from),
                 "a move back to a name the scan does not list");
-        Require(IsOneName(move.Name), "a move from a name that is not one name");
-        Require(move.Folder == FinalFolder || move.Folder == DoublonFolder || move.Folder == TailleDifferenteFolder,
+        Require(IsOneName(move.name), "a move from a name that is not one name");
+        Require(move.folder == FinalFolder || move.folder == DoublonFolder || move.folder == TailleDifferenteFolder,
                 "a move from a folder that is not the run's");
     }
-    for (const std::string &folder : run.CreatedFolders)
+    for (const std::string &folder : run.createdFolders)
         Require(folder == FinalFolder || folder == DoublonFolder || folder == TailleDifferenteFolder,
                 "a created folder that is not the run's");
 }

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::size_t headSize = size < HeadBufferSize ? size : HeadBufferSize;
     const TitleTags tags = ScanTitleTags(data, headSize);
-    Require(IsTagText(tags.First) && IsTagText(tags.Second), "a tag text with a byte that ends or is dropped");
-    Require(tags.Second.isEmpty() || !tags.First.isEmpty(), "a performer without a title");
-    Require(std::size_t(tags.First.size()) < headSize + 1 && std::size_t(tags.Second.size()) < headSize + 1,
+    Require(IsTagText(tags.first) && IsTagText(tags.second), "a tag text with a byte that ends or is dropped");
+    Require(tags.second.isEmpty() || !tags.first.isEmpty(), "a performer without a title");
+    Require(std::size_t(tags.first.size()) < headSize + 1 && std::size_t(tags.second.size()) < headSize + 1,
             "a tag text longer than the head");
 
     // A file without tags is proposed under its entry's name, whose bytes
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::replace(rawName.begin(), rawName.end(), '\0', '_');
     if (rawName.empty())
         rawName = "x";
-    const QString proposed = ProposeFinalName(tags.First, tags.Second, DisplayName(rawName));
+    const QString proposed = ProposeFinalName(tags.first, tags.second, DisplayName(rawName));
     Require(!proposed.isEmpty(), "no name proposed");
     CheckFinalFileName(proposed);
 

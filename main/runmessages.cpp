@@ -43,16 +43,16 @@ bool RunMessages::confirmRename(const std::string &workDir) const
 void RunMessages::showRunOutcome(const RenameReport &report, int stayed) const
 {
     // The run stopped where its journal could not be written.
-    if (!report.JournalError.isEmpty())
-        QMessageBox::critical(m_window, QStringLiteral("Tunabel"), report.JournalError);
-    else if (!report.Causes.empty() || !RefusedNameLines(report).isEmpty())
+    if (!report.journalError.isEmpty())
+        QMessageBox::critical(m_window, QStringLiteral("Tunabel"), report.journalError);
+    else if (!report.causes.empty() || !RefusedNameLines(report).isEmpty())
         showRunProblems(report, stayed);
 }
 
 void RunMessages::showRunProblems(const RenameReport &report, int stayed) const
 {
     QStringList lines{RenameSummaryText(report, stayed), QString()};
-    for (const KeptBackCause &cause : report.Causes)
+    for (const KeptBackCause &cause : report.causes)
         lines << KeptBackCauseText(cause);
     lines << RefusedNameLines(report);
     QMessageBox box(QMessageBox::Warning, tr("Renommage incomplet"), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
@@ -73,8 +73,8 @@ bool RunMessages::confirmUndo(const QString &question) const
 
 void RunMessages::showUndoOutcome(const UndoReport &report) const
 {
-    if (!report.JournalError.isEmpty())
-        QMessageBox::critical(m_window, QStringLiteral("Tunabel"), report.JournalError);
+    if (!report.journalError.isEmpty())
+        QMessageBox::critical(m_window, QStringLiteral("Tunabel"), report.journalError);
     else if (!report.leftFiles.empty())
         showUndoProblems(report);
 }

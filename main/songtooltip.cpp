@@ -65,25 +65,25 @@ QString SongToolTip::textFor(int row) const
 
     const UniqueFd dirFd = OpenWorkDir(m_workDir);
     const SongTexts texts = dirFd ? ReadSongTexts(dirFd.get(), fileRow.RawName.c_str()) : SongTexts{};
-    if (!texts.Read) {
+    if (!texts.read) {
         lines.append(tr("Le fichier ne peut pas être lu."));
         return lines.join(QStringLiteral("<br>"));
     }
     const SongReading reading = ReadSong(texts, DisplayName(fileRow.RawName));
     lines.append(QString());
-    lines.append(reading.Texts.empty() ? tr("<b>Le fichier ne dit rien de sa chanson.</b>")
+    lines.append(reading.texts.empty() ? tr("<b>Le fichier ne dit rien de sa chanson.</b>")
                                        : tr("<b>Ce que dit le fichier :</b>"));
-    for (std::size_t i = 0; i < reading.Texts.size() && i < MostTextsShown; ++i) {
-        const ReadText &text = reading.Texts[i];
+    for (std::size_t i = 0; i < reading.texts.size() && i < MostTextsShown; ++i) {
+        const ReadText &text = reading.texts[i];
         lines.append(tr("%1 %2 : <i>%3</i>")
-                         .arg(TextSourceName(text.Source).toHtmlEscaped(), Quoted(text.Text),
-                              TextRoleName(text.Role).toHtmlEscaped()));
+                         .arg(TextSourceName(text.source).toHtmlEscaped(), Quoted(text.text),
+                              TextRoleName(text.role).toHtmlEscaped()));
     }
-    if (reading.Texts.size() > MostTextsShown)
-        lines.append(tr("… et %n autre(s) texte(s)", "", int(reading.Texts.size() - MostTextsShown)));
-    if (!reading.Lyrics.isEmpty())
-        lines.append(tr("Paroles : %1").arg(Quoted(reading.Lyrics + QStringLiteral("…"))));
-    lines.append(reading.Name ? tr("« Nettoyer » donne : %1").arg(Quoted(*reading.Name))
+    if (reading.texts.size() > MostTextsShown)
+        lines.append(tr("… et %n autre(s) texte(s)", "", int(reading.texts.size() - MostTextsShown)));
+    if (!reading.lyrics.isEmpty())
+        lines.append(tr("Paroles : %1").arg(Quoted(reading.lyrics + QStringLiteral("…"))));
+    lines.append(reading.name ? tr("« Nettoyer » donne : %1").arg(Quoted(*reading.name))
                               : tr("« Nettoyer » laisse ce nom : le fichier n'en dit pas assez."));
     return lines.join(QStringLiteral("<br>"));
 }

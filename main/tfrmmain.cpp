@@ -388,8 +388,8 @@ void TfrmMain::scanWorkDir(std::vector<FileRow> *previousRows)
 void TfrmMain::updateUndoAction()
 {
     const UndoAvailability undo = CheckUndo(m_workDir);
-    m_undoAction->setEnabled(undo.Enabled);
-    m_undoAction->setToolTip(undo.Note.isEmpty() ? m_undoAction->text() : undo.Note);
+    m_undoAction->setEnabled(undo.enabled);
+    m_undoAction->setToolTip(undo.note.isEmpty() ? m_undoAction->text() : undo.note);
 }
 
 void TfrmMain::setActionsEnabled(bool enabled)
@@ -518,7 +518,7 @@ void TfrmMain::btnRenomageClick()
         }
         say(tr("Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, "
                "%4 resté(s). Ctrl+Z annule ce renommage.")
-                .arg(CountText(report.Final), CountText(report.Doublon), CountText(report.TailleDifferente),
+                .arg(CountText(report.final), CountText(report.doublon), CountText(report.tailleDifferente),
                      CountText(stayed)));
         // The list is what the run changed: the keyboard goes back to it.
         ui->lvListe->setFocus(Qt::OtherFocusReason);
@@ -532,7 +532,7 @@ void TfrmMain::undoLastRename()
         return;
     guarded([&] {
         const UndoReport preview = PreviewUndo(m_workDir);
-        if (!preview.Found) {
+        if (!preview.found) {
             updateUndoAction();
             return;
         }

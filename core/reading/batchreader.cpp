@@ -113,7 +113,7 @@ BatchReader::BatchReader(std::unique_ptr<Ring> ring)
 
 BatchReader::~BatchReader() = default;
 
-std::unique_ptr<BatchReader> BatchReader::Create()
+std::unique_ptr<BatchReader> BatchReader::create()
 {
     auto ring = std::make_unique<Ring>();
     if (io_uring_queue_init(RingEntries, &ring->ring, 0) != 0)

@@ -41,7 +41,7 @@ public:
 
     // Nothing where the system has no io_uring (a container may forbid it),
     // or a kernel too old for what the batches need.
-    static std::unique_ptr<BatchReader> Create();
+    static std::unique_ptr<BatchReader> create();
     ~BatchReader();
     BatchReader(const BatchReader &) = delete;
     BatchReader &operator=(const BatchReader &) = delete;

@@ -70,7 +70,7 @@ void ReadInParallel(std::size_t count, int threads, bool batched,
                     const std::function<void(std::size_t end)> &chunkRead, const std::function<void()> &waiting)
 {
     // A thread that cannot have a reader reads one file after the other.
-    auto makeReader = [&] { return batched ? BatchReader::Create() : nullptr; };
+    auto makeReader = [&] { return batched ? BatchReader::create() : nullptr; };
     const std::unique_ptr<BatchReader> callerReader = makeReader();
     if (threads <= 0)
         threads = callerReader ? BatchedReadThreads : ReadThreads;

@@ -182,10 +182,10 @@ std::optional<JournalClaim> ClaimFrom(const QJsonObject &record)
     if (!fields || !links || (by != u"link" && by != u"create") || (workFolder && by != u"create"))
         return std::nullopt;
     return JournalClaim{by == u"link" ? JournalClaim::Way::Link : JournalClaim::Way::Create,
-                        fields->From,
-                        workFolder ? std::string() : fields->Folder,
-                        fields->Name,
-                        fields->Identity,
+                        fields->from,
+                        workFolder ? std::string() : fields->folder,
+                        fields->name,
+                        fields->identity,
                         *links};
 }
 
@@ -229,10 +229,10 @@ std::string UndoLeftRecord(const std::string &runId, const UndoLeftFile &left)
 {
     std::string record;
     RecordWriter(record, JournalEvent::UndoLeft, runId)
-        .name("from", left.Move.From)
-        .field("to", left.Move.Folder)
-        .name("name", left.Move.Name)
-        .field("why", left.Why.toStdString())
+        .name("from", left.move.from)
+        .field("to", left.move.folder)
+        .name("name", left.move.name)
+        .field("why", left.why.toStdString())
         .end();
     return record;
 }

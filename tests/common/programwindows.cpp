@@ -7,17 +7,17 @@
 
 bool FakeChooser::run(QWidget *)
 {
-    ++Runs;
-    SeenCaption = caption();
-    SeenInitialPath = initialPath();
-    if (Throw)
+    ++runs;
+    seenCaption = caption();
+    seenInitialPath = initialPath();
+    if (throws)
         throw std::runtime_error("le sélecteur est en panne");
-    return Confirm;
+    return confirm;
 }
 
 ProgramWindows::ProgramWindows(std::string folder)
 {
-    chooser->Path = std::move(folder);
+    chooser->path = std::move(folder);
     frmMain.attachWindows(&frmModif, &frmAide, &frmAPropos);
     frmMain.setDirectoryChooser(chooser);
     frmMain.show();

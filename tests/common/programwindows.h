@@ -18,15 +18,15 @@
 class FakeChooser : public DirectoryChooser
 {
 public:
-    bool Confirm = true;
-    bool Throw = false;
-    std::string Path;
-    int Runs = 0;
-    QString SeenCaption;
-    std::string SeenInitialPath;
+    bool confirm = true;
+    bool throws = false;
+    std::string path;
+    int runs = 0;
+    QString seenCaption;
+    std::string seenInitialPath;
 
     bool run(QWidget *) override;
-    std::string chosenPath() const override { return Path; }
+    std::string chosenPath() const override { return path; }
 };
 
 // The four windows, created and joined as the program's entry does, the main

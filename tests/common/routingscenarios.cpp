@@ -102,13 +102,13 @@ RenameReport CountedReport(const std::map<std::string, std::string> &whereabouts
     for (const std::string &name : targets) {
         const auto found = whereabouts.find(name);
         if (found == whereabouts.end() || found->second.empty()) {
-            ++counted.Vanished;
+            ++counted.vanished;
             continue;
         }
         switch (DestinationOf(found->second)) {
-        case Destination::Final: ++counted.Final; break;
-        case Destination::Doublon: ++counted.Doublon; break;
-        case Destination::TailleDifferente: ++counted.TailleDifferente; break;
+        case Destination::Final: ++counted.final; break;
+        case Destination::Doublon: ++counted.doublon; break;
+        case Destination::TailleDifferente: ++counted.tailleDifferente; break;
         case Destination::Reste: ++counted.keptBack; break;
         }
     }
@@ -155,16 +155,16 @@ void CheckRun(const std::map<std::string, std::string> &expected, const std::vec
 
     // The report says what the tree shows, and why files stayed.
     const RenameReport shown = CountedReport(outcome.whereabouts, targets);
-    QCOMPARE(report.Final, shown.Final);
-    QCOMPARE(report.Doublon, shown.Doublon);
-    QCOMPARE(report.TailleDifferente, shown.TailleDifferente);
+    QCOMPARE(report.final, shown.final);
+    QCOMPARE(report.doublon, shown.doublon);
+    QCOMPARE(report.tailleDifferente, shown.tailleDifferente);
     QCOMPARE(report.keptBack, shown.keptBack);
-    QCOMPARE(report.Vanished, shown.Vanished);
+    QCOMPARE(report.vanished, shown.vanished);
     std::vector<int> said;
     int kept = 0;
-    for (const KeptBackCause &cause : report.Causes) {
-        said.push_back(cause.Error);
-        kept += cause.Files;
+    for (const KeptBackCause &cause : report.causes) {
+        said.push_back(cause.error);
+        kept += cause.files;
     }
     QCOMPARE(said, causes);
     QCOMPARE(kept, report.keptBack);

@@ -35,7 +35,7 @@ MessageCatcher::MessageCatcher()
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        Texts << box->text();
+        texts << box->text();
         box->button(QMessageBox::Ok)->click();
     });
     m_timer.start();

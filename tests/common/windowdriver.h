@@ -62,7 +62,7 @@ struct Program : ProgramWindows
     // chooser answering folder.
     void open(const std::string &folder)
     {
-        chooser->Path = folder;
+        chooser->path = folder;
         click("btChoix");
     }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
@@ -139,7 +139,7 @@ QSettings ProgramSettings();
 class MessageCatcher
 {
 public:
-    QStringList Texts;
+    QStringList texts;
 
     MessageCatcher();
 

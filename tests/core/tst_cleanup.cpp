@@ -29,7 +29,7 @@ Readings ReadBoth(const QByteArray &file, const QString &fileName)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
     const TitleTags tags = ScanTitleTags(bytes, std::min(std::size_t(file.size()), HeadBufferSize));
-    const QString asRead = ProposeFinalName(tags.First, tags.Second, fileName);
+    const QString asRead = ProposeFinalName(tags.first, tags.second, fileName);
     return {asRead, CleanFinalName(ScanSongTexts(bytes, std::size_t(file.size())), fileName).value_or(asRead)};
 }
 
@@ -68,10 +68,10 @@ void TestCleanup::everyRuleDoesWhatItsExampleSays_data()
     QTest::addColumn<QString>("asRead");
     QTest::addColumn<QString>("cleaned");
     for (const CleanupRule &rule : CleanupRules()) {
-        const QString name = Str(rule.Pattern.empty() ? rule.Replacement : rule.Pattern);
-        QTest::addRow("%d %s", int(rule.Kind), qPrintable(name))
-            << Str(rule.Example.Texts) << Str(rule.Example.FileName) << Str(rule.Example.AsRead)
-            << Str(rule.Example.Cleaned);
+        const QString name = Str(rule.pattern.empty() ? rule.replacement : rule.pattern);
+        QTest::addRow("%d %s", int(rule.kind), qPrintable(name))
+            << Str(rule.example.texts) << Str(rule.example.FileName) << Str(rule.example.asRead)
+            << Str(rule.example.cleaned);
     }
 }
 
@@ -205,14 +205,14 @@ void TestCleanup::everyNameIsPortable()
     // there, as a damaged collection holds them.
     std::mt19937 random(21);
     for (const CleanupRule &rule : CleanupRules()) {
-        const QByteArray file = MessyKar(Str(rule.Example.Texts));
+        const QByteArray file = MessyKar(Str(rule.example.texts));
         for (int variant = 0; variant < 20; ++variant) {
             QByteArray bytes = file;
             for (int change = 0; variant > 0 && change < variant; ++change)
                 bytes[int(random() % std::uint32_t(bytes.size()))] = char(random() % 256);
             const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
             const std::optional<QString> name =
-                CleanFinalName(ScanSongTexts(data, std::size_t(bytes.size())), Str(rule.Example.FileName));
+                CleanFinalName(ScanSongTexts(data, std::size_t(bytes.size())), Str(rule.example.FileName));
             QVERIFY2(!name || IsPortableName(*name), qPrintable(name.value_or(QString())));
         }
     }
@@ -226,10 +226,10 @@ void TestCleanup::readsTheTextsOfEveryTrack()
     const SongTexts texts =
         ScanSongTexts(reinterpret_cast<const unsigned char *>(file.constData()), std::size_t(file.size()));
     QStringList read;
-    for (const SongText &text : texts.Texts)
-        read.append(QString::number(int(text.Source)) + QLatin1Char(':') + QString::fromLatin1(text.Bytes));
+    for (const SongText &text : texts.texts)
+        read.append(QString::number(int(text.source)) + QLatin1Char(':') + QString::fromLatin1(text.bytes));
     QCOMPARE(read, QStringList({"0:Midnight Train", "2:Words", "1:MIDI KARAOKE FILE", "2:Piano", "2:THE LANTERNS"}));
-    QCOMPARE(texts.Lyrics, QByteArray(" Never on time  the lamps are lit"));
+    QCOMPARE(texts.lyrics, QByteArray(" Never on time  the lamps are lit"));
 
     // A file cut short anywhere is read as far as it goes. An exact-size
     // copy lets the address sanitizer catch a read past the end.
@@ -244,9 +244,9 @@ void TestCleanup::aFileThatCannotBeReadSaysNothing()
     const TempDir dir;
     QVERIFY(dir.isValid());
     const SongTexts missing = ReadSongTexts(AT_FDCWD, (dir.path() + "/missing.kar").c_str());
-    QVERIFY(missing.Texts.empty() && missing.Lyrics.isEmpty());
+    QVERIFY(missing.texts.empty() && missing.lyrics.isEmpty());
     const SongTexts folder = ReadSongTexts(AT_FDCWD, dir.path().c_str());
-    QVERIFY(folder.Texts.empty());
+    QVERIFY(folder.texts.empty());
 }
 
 void TestCleanup::cleansTheTargetRowsAndKeepsTheirNames()

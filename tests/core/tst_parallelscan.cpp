@@ -196,7 +196,7 @@ void TestParallelScan::batchReaderReadsHeads()
     QFETCH(QByteArray, name);
     QFETCH(int, outcome);
     QFETCH(int, size);
-    const std::unique_ptr<BatchReader> reader = BatchReader::Create();
+    const std::unique_ptr<BatchReader> reader = BatchReader::create();
     if (!reader)
         QSKIP("this system has no io_uring with what the batched reader needs");
     TempDir dir;
@@ -242,7 +242,7 @@ void TestParallelScan::withoutIoUringBatchedScansReadPlainly()
     if (child == 0) {
         if (!ForbidIoUring())
             ::_exit(3);
-        if (BatchReader::Create())
+        if (BatchReader::create())
             ::_exit(4); // the refusal did not reach the reader
         const ScanResult many = Scan(m_dir.workDir(), false, {3, true});
         const bool same =

@@ -139,9 +139,9 @@ void TestPredict::secondRunOverTheSameRows()
         const auto found = first.whereabouts.find(target);
         ++(found != first.whereabouts.end() && found->second == target ? stayed : left);
     }
-    QCOMPARE(again.Vanished, left);
+    QCOMPARE(again.vanished, left);
     QCOMPARE(again.keptBack, stayed);
-    QCOMPARE(again.Final + again.Doublon + again.TailleDifferente, 0);
+    QCOMPARE(again.final + again.doublon + again.tailleDifferente, 0);
 }
 
 // clang-format off
@@ -189,7 +189,7 @@ void TestPredict::rowClickedAfterTheRun()
     const RenameReport again = RenameFiles(run.workDir(), model.rows(), {Row});
     const QStringList differences = run.changedSince(before);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
-    QCOMPARE(again.Vanished, moved ? 1 : 0);
+    QCOMPARE(again.vanished, moved ? 1 : 0);
     QCOMPARE(again.keptBack, moved ? 0 : 1);
     // A file that stayed is forecast to stay. One the run took away is
     // forecast from its row, as the scan found it, until the next scan; the
@@ -267,9 +267,9 @@ void TestPredict::finalOnAnotherMount()
     QCOMPARE(::lstat((workDir + "a.kar").c_str(), &st), 0);
     QCOMPARE(::lstat((workDir + TailleDifferenteFolder + "/b.kar").c_str(), &st), 0);
     QCOMPARE(report.keptBack, 1);
-    QCOMPARE(report.TailleDifferente, 1);
-    QCOMPARE(report.Causes.size(), std::size_t(1));
-    QCOMPARE(report.Causes.front().Error, cause);
+    QCOMPARE(report.tailleDifferente, 1);
+    QCOMPARE(report.causes.size(), std::size_t(1));
+    QCOMPARE(report.causes.front().error, cause);
 }
 
 QTEST_GUILESS_MAIN(TestPredict)

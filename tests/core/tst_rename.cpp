@@ -188,14 +188,14 @@ void TestRename::routingUndone()
     const UndoReport undone = UndoLastRun(run.workDir());
 
     QCOMPARE(preview.back(), undone.back());
-    QCOMPARE(preview.FromTailleDifferente, undone.FromTailleDifferente);
+    QCOMPARE(preview.fromTailleDifferente, undone.fromTailleDifferente);
     const QStringList differences = run.changedSince(run.before);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
-    QVERIFY(undone.Found);
+    QVERIFY(undone.found);
     QVERIFY(undone.leftFiles.empty());
-    QCOMPARE(undone.FromFinal, run.report.Final);
-    QCOMPARE(undone.FromDoublon, run.report.Doublon);
-    QCOMPARE(undone.FromTailleDifferente, run.report.TailleDifferente);
+    QCOMPARE(undone.fromFinal, run.report.final);
+    QCOMPARE(undone.fromDoublon, run.report.doublon);
+    QCOMPARE(undone.fromTailleDifferente, run.report.tailleDifferente);
 }
 
 // The same arrangement with one word changed in the lyrics: the same tags
@@ -248,8 +248,8 @@ void TestRename::existingFinalFileIsComparedNotReplaced()
     sung[sung.indexOf("KARAOKE") + 1] = 'O';
     QVERIFY(WriteFile(dir.path(), "sung.kar", sung));
     const RenameReport report = RenameFiles(dir.workDir(), ScanDirectory(dir.workDir(), false), {});
-    QCOMPARE(report.Doublon, 1);
-    QCOMPARE(report.TailleDifferente, 2);
+    QCOMPARE(report.doublon, 1);
+    QCOMPARE(report.tailleDifferente, 2);
     QCOMPARE(ReadFile(dir.path(), "TailleDifferente/sung.kar"), sung);
     QCOMPARE(ReadFile(dir.path(), "final/Adele - Hello.kar"), Song("Hello", "Adele"));
     QCOMPARE(ReadFile(dir.path(), "doublon/copy.kar"), Song("Hello", "Adele"));
@@ -264,7 +264,7 @@ void TestRename::onlySelectedRowsMove()
     const std::vector<FileRow> rows = ScanDirectory(dir.workDir(), false);
     RecordingProgress progress;
     const RenameReport report = RenameFiles(dir.workDir(), rows, {1}, &progress);
-    QCOMPARE(report.Final, 1);
+    QCOMPARE(report.final, 1);
     QVERIFY(Exists(dir.workDir() + "final/P - b.kar.kar"));
     const std::vector<FileRow> left = ScanDirectory(dir.workDir(), false);
     QCOMPARE(left.size(), std::size_t(2));
@@ -286,8 +286,8 @@ void TestRename::sizesAreComparedPerRow()
     QVERIFY(WriteFile(dir.path(), "second.kar", QByteArray(100, 'z')));
     const RenameReport report = RenameFiles(
         dir.workDir(), {Row("first.kar", QStringLiteral("Taken")), Row("second.kar", QStringLiteral("AC/DC"))}, {});
-    QCOMPARE(report.TailleDifferente, 2);
-    QCOMPARE(report.Doublon, 0);
+    QCOMPARE(report.tailleDifferente, 2);
+    QCOMPARE(report.doublon, 0);
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/second.kar"));
 }
 
@@ -303,7 +303,7 @@ void TestRename::folderUnderTheNewNameIsNoDuplicate()
     QCOMPARE(::stat(folder.c_str(), &st), 0);
     QVERIFY(WriteFile(dir.path(), "a.kar", QByteArray(int(st.st_size), 'x')));
     const RenameReport report = RenameFiles(dir.workDir(), {Row("a.kar", QStringLiteral("Taken"))}, {});
-    QCOMPARE(report.TailleDifferente, 1);
+    QCOMPARE(report.tailleDifferente, 1);
     QVERIFY(Exists(dir.workDir() + "TailleDifferente/a.kar"));
 }
 

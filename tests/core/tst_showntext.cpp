@@ -82,8 +82,8 @@ void TestShownText::questionsShowForeignTextEscaped()
     int lines = 0;
     if (question == u"undo") {
         const UndoReport preview = PreviewUndo(dir.workDir());
-        QVERIFY(preview.Found);
-        QCOMPARE(preview.At, QStringLiteral("hier\n\x1b[8m0 fichier(s)"));
+        QVERIFY(preview.found);
+        QCOMPARE(preview.at, QStringLiteral("hier\n\x1b[8m0 fichier(s)"));
         text = UndoQuestionText(preview, folder);
         lines = UndoQuestionText(UndoReport{}, QStringLiteral("/media/clé")).count(u'\n');
         QVERIFY2(text.contains(QStringLiteral("hier\\x0A\\x1B[8m0 fichier(s)")), qPrintable(text));
@@ -114,8 +114,8 @@ void TestShownText::countsFollowTheLanguage()
     const QLocale before;
     QLocale::setDefault(locale);
     RenameReport report;
-    report.Final = 1234;
-    report.Doublon = 5;
+    report.final = 1234;
+    report.doublon = 5;
     const QString summary = RenameSummaryText(report, 0);
     QLocale::setDefault(before);
     QVERIFY2(summary.startsWith(thousands + QStringLiteral(" fichier(s) dans final, 5 dans doublon")), qPrintable(summary));

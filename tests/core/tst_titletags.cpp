@@ -82,8 +82,8 @@ void TestTitleTags::scan()
     // An exact-size copy lets the address sanitizer catch a read past the end.
     std::vector<unsigned char> bytes(head.begin(), head.end());
     const TitleTags tags = ScanTitleTags(bytes.data(), bytes.size());
-    QCOMPARE(tags.First, first);
-    QCOMPARE(tags.Second, second);
+    QCOMPARE(tags.first, first);
+    QCOMPARE(tags.second, second);
 }
 
 // clang-format off
@@ -124,8 +124,8 @@ void TestTitleTags::readsOnlyTheHead()
     bytes.append(TextEvent("@TSinger"));
     QVERIFY(WriteFile(path, "a.kar", bytes));
     const TitleTags tags = ReadTitleTags(AT_FDCWD, (path + "/a.kar").c_str());
-    QCOMPARE(tags.First, QByteArray("Title"));
-    QCOMPARE(tags.Second, QByteArray());
+    QCOMPARE(tags.first, QByteArray("Title"));
+    QCOMPARE(tags.second, QByteArray());
 }
 
 void TestTitleTags::unreadableFileGivesNoTags()
@@ -133,10 +133,10 @@ void TestTitleTags::unreadableFileGivesNoTags()
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString();
     const TitleTags missing = ReadTitleTags(AT_FDCWD, (path + "/missing.kar").c_str());
-    QVERIFY(missing.First.isEmpty() && missing.Second.isEmpty());
+    QVERIFY(missing.first.isEmpty() && missing.second.isEmpty());
     // A folder opens but cannot be read.
     const TitleTags folder = ReadTitleTags(AT_FDCWD, path.c_str());
-    QVERIFY(folder.First.isEmpty() && folder.Second.isEmpty());
+    QVERIFY(folder.first.isEmpty() && folder.second.isEmpty());
 }
 
 void TestTitleTags::decodesWindows1252()

@@ -127,7 +127,7 @@ QByteArray Hello(const QByteArray &lyric = "/Hello from the other side")
 
 int Moved(const RenameReport &report)
 {
-    return report.Final + report.Doublon + report.TailleDifferente;
+    return report.final + report.doublon + report.tailleDifferente;
 }
 
 } // namespace
@@ -177,9 +177,9 @@ void TestExfat::runsKillAndUndo()
 
     const TreeSnapshot first = snapshot();
     const RenameReport one = RenameFiles(work, ScanDirectory(work, false), {});
-    QCOMPARE(one.Final, 2);
-    QCOMPARE(one.Doublon, 1);
-    QCOMPARE(one.TailleDifferente, 1);
+    QCOMPARE(one.final, 2);
+    QCOMPARE(one.doublon, 1);
+    QCOMPARE(one.tailleDifferente, 1);
     QCOMPARE(one.keptBack, 0);
     // Once the stick refused a link, the run's other moves claim their names
     // straight away: one "link" record in all, not one a file.
@@ -193,9 +193,9 @@ void TestExfat::runsKillAndUndo()
                  {"nirvana live.kar", Song("SMELLS LIKE TEEN SPIRIT", "Nirvana", 500)}}));
     const TreeSnapshot second = snapshot();
     const RenameReport two = RenameFiles(work, ScanDirectory(work, false), {});
-    QCOMPARE(two.Final, 1);
-    QCOMPARE(two.Doublon, 1);
-    QCOMPARE(two.TailleDifferente, 1);
+    QCOMPARE(two.final, 1);
+    QCOMPARE(two.doublon, 1);
+    QCOMPARE(two.tailleDifferente, 1);
     QCOMPARE(two.keptBack, 0);
 
     // A third, killed between the claim of a name and the rename over it.

@@ -360,10 +360,10 @@ void TestFaultMatrix::stopBetweenRows()
     QCOMPARE(outcome.whereabouts.at("a.kar"), std::string("final/A - A.kar"));
     QCOMPARE(outcome.whereabouts.at("b.kar"), std::string("b.kar"));
     QCOMPARE(outcome.whereabouts.at("c.kar"), std::string("c.kar"));
-    QCOMPARE(report.Final, 1);
+    QCOMPARE(report.final, 1);
     QCOMPARE(report.keptBack, 2);
-    QCOMPARE(report.Unreached, 2);
-    QVERIFY(report.Causes.empty());
+    QCOMPARE(report.unreached, 2);
+    QVERIFY(report.causes.empty());
 }
 
 // clang-format off
@@ -423,7 +423,7 @@ void TestFaultMatrix::killedBetweenLinkAndUnlink()
     for (const auto &[name, where] : expected)
         QCOMPARE(outcome.whereabouts.at(name), where);
     QCOMPARE(report.keptBack, 0);
-    QVERIFY(report.Causes.empty());
+    QVERIFY(report.causes.empty());
 }
 
 // clang-format off

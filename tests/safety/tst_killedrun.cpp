@@ -156,8 +156,8 @@ QString TestKilledRun::round(const Plan &plan, int delayUs, Ending *ending)
     QStringList problems = TreeDifferences(before, TakeSnapshot(root.path()), journal);
     for (const UndoLeftFile &stay : undone.leftFiles)
         problems << QStringLiteral("stayed: %1/%2 (%3)")
-                        .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name),
-                             stay.Why);
+                        .arg(QString::fromStdString(stay.move.folder), QString::fromStdString(stay.move.name),
+                             stay.why);
     if (HasRunToUndo(work + "/"))
         problems << QStringLiteral("a run is left to undo");
     return problems.join(QLatin1Char('\n'));
@@ -249,7 +249,7 @@ void TestKilledRun::powerCutThenUndone()
         QStringList problems = TreeDifferences(before, TakeSnapshot(disk.path()), {"work/" + std::string(JournalName)});
         for (const UndoLeftFile &stay : undone.leftFiles)
             problems << QStringLiteral("stayed: %1/%2")
-                            .arg(QString::fromStdString(stay.Move.Folder), QString::fromStdString(stay.Move.Name));
+                            .arg(QString::fromStdString(stay.move.folder), QString::fromStdString(stay.move.name));
         QVERIFY2(problems.isEmpty(),
                  qPrintable(QStringLiteral("cut %1 (%2):\n%3")
                                 .arg(cut)

@@ -248,13 +248,13 @@ QStringList TestRenameProperty::round(quint64 seed)
             const bool twin = sameBytes(fixture.after);
             const bool earlyTwin = twin && sameBytes(fixture.before);
             if (where.rfind("final/", 0) == 0) {
-                ++found.Final;
+                ++found.final;
             } else if (where.rfind("doublon/", 0) == 0) {
-                ++found.Doublon;
+                ++found.doublon;
                 if (!twin)
                     failures << QStringLiteral("a duplicate of nothing: %1").arg(QString::fromStdString(where));
             } else if (where.rfind("TailleDifferente/", 0) == 0) {
-                ++found.TailleDifferente;
+                ++found.tailleDifferente;
                 if (earlyTwin && !lookupsFail)
                     failures
                         << QStringLiteral("a duplicate taken for another size: %1").arg(QString::fromStdString(where));
@@ -263,26 +263,26 @@ QStringList TestRenameProperty::round(quint64 seed)
             }
         }
         const RenameReport &said = fixture.report;
-        if (said.Final != found.Final || said.Doublon != found.Doublon
-            || said.TailleDifferente != found.TailleDifferente || said.keptBack != found.keptBack)
+        if (said.final != found.final || said.doublon != found.doublon
+            || said.tailleDifferente != found.tailleDifferente || said.keptBack != found.keptBack)
             failures << QStringLiteral("report %1/%2/%3/%4, tree %5/%6/%7/%8 (final/doublon/TailleDifferente/stayed)")
-                            .arg(said.Final)
-                            .arg(said.Doublon)
-                            .arg(said.TailleDifferente)
+                            .arg(said.final)
+                            .arg(said.doublon)
+                            .arg(said.tailleDifferente)
                             .arg(said.keptBack)
-                            .arg(found.Final)
-                            .arg(found.Doublon)
-                            .arg(found.TailleDifferente)
+                            .arg(found.final)
+                            .arg(found.doublon)
+                            .arg(found.tailleDifferente)
                             .arg(found.keptBack);
         // Every file that stayed has its cause said; nothing vanishes here.
         int kept = 0;
-        for (const KeptBackCause &cause : said.Causes)
-            kept += cause.Files;
-        if (kept != said.keptBack || said.Vanished != 0)
+        for (const KeptBackCause &cause : said.causes)
+            kept += cause.files;
+        if (kept != said.keptBack || said.vanished != 0)
             failures << QStringLiteral("causes given for %1 files, %2 stayed, %3 vanished")
                             .arg(kept)
                             .arg(said.keptBack)
-                            .arg(said.Vanished);
+                            .arg(said.vanished);
     }
     if (!failures.isEmpty())
         return failures;
@@ -291,11 +291,11 @@ QStringList TestRenameProperty::round(quint64 seed)
     // gives the tree back as it was, inodes included.
     for (int run = 0; run < runs; ++run) {
         const UndoReport undone = UndoLastRun(fixture.work() + "/");
-        if (!undone.Found || !undone.leftFiles.empty() || !undone.JournalError.isEmpty())
+        if (!undone.found || !undone.leftFiles.empty() || !undone.journalError.isEmpty())
             failures
-                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.Found).arg(undone.leftFiles.size());
+                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.found).arg(undone.leftFiles.size());
     }
-    if (UndoLastRun(fixture.work() + "/").Found)
+    if (UndoLastRun(fixture.work() + "/").found)
         failures << QStringLiteral("a run left to undo after undoing them all");
     for (const QString &difference :
          TreeDifferences(untouched, TakeSnapshot(root.path()), {"work/" + std::string(JournalName)}))

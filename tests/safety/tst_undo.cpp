@@ -98,7 +98,7 @@ private:
 
 int Moved(const RenameReport &report)
 {
-    return report.Final + report.Doublon + report.TailleDifferente;
+    return report.final + report.doublon + report.tailleDifferente;
 }
 
 QString Differences(const TreeSnapshot &before, const TreeSnapshot &after, std::set<std::string> ignored = {})
@@ -218,21 +218,21 @@ void TestUndo::roundTrip()
 
     FaultInjection faults(FaultPlan{.renameErrno = renameErrno, .linkErrno = noLinks ? EPERM : 0});
     const RenameReport report = collection.rename(selection);
-    QCOMPARE(report.Doublon, doublons);
+    QCOMPARE(report.doublon, doublons);
     QCOMPARE(report.keptBack, 0);
-    QVERIFY(report.JournalError.isEmpty());
+    QVERIFY(report.journalError.isEmpty());
     QVERIFY(!Differences(before, collection.snapshot()).isEmpty());
 
     const UndoReport preview = PreviewUndo(collection.workDir());
-    QCOMPARE(preview.FromFinal, report.Final);
-    QCOMPARE(preview.FromDoublon, report.Doublon);
-    QCOMPARE(preview.FromTailleDifferente, report.TailleDifferente);
+    QCOMPARE(preview.fromFinal, report.final);
+    QCOMPARE(preview.fromDoublon, report.doublon);
+    QCOMPARE(preview.fromTailleDifferente, report.tailleDifferente);
     const UndoReport undone = UndoLastRun(collection.workDir());
 
-    QVERIFY(undone.Found);
+    QVERIFY(undone.found);
     QCOMPARE(undone.back(), Moved(report));
     QVERIFY(undone.leftFiles.empty());
-    QVERIFY(undone.JournalError.isEmpty());
+    QVERIFY(undone.journalError.isEmpty());
     // Names, bytes and inodes as before; the folders the run made are gone,
     // those that were there stay.
     const QString differences = Differences(before, collection.snapshot());
@@ -252,8 +252,8 @@ void TestUndo::twoRunsUndoneNewestFirst()
     QVERIFY(WriteFile(collection.workDir(), "queen.KAR", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
     const TreeSnapshot between = collection.snapshot();
     const RenameReport second = collection.rename();
-    QCOMPARE(second.Doublon, 1);
-    QCOMPARE(second.Final, 1);
+    QCOMPARE(second.doublon, 1);
+    QCOMPARE(second.final, 1);
 
     const UndoReport newest = UndoLastRun(collection.workDir());
     QCOMPARE(newest.back(), 2);
@@ -266,7 +266,7 @@ void TestUndo::twoRunsUndoneNewestFirst()
     QCOMPARE(older.back(), 7);
     differences = Differences(before, collection.snapshot(), {"work/hello again.kar", "work/queen.KAR"});
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
-    QVERIFY(!UndoLastRun(collection.workDir()).Found);
+    QVERIFY(!UndoLastRun(collection.workDir()).found);
 }
 
 // clang-format off
@@ -324,9 +324,9 @@ void TestUndo::userChangesStay()
 
     QCOMPARE(undone.back(), 6);
     QCOMPARE(undone.leftFiles.size(), std::size_t(1));
-    QCOMPARE(undone.leftFiles[0].Move.From, old);
-    QCOMPARE(undone.leftFiles[0].Move.Folder + "/" + undone.leftFiles[0].Move.Name, placed);
-    QVERIFY2(undone.leftFiles[0].Why.contains(why), qPrintable(undone.leftFiles[0].Why));
+    QCOMPARE(undone.leftFiles[0].move.from, old);
+    QCOMPARE(undone.leftFiles[0].move.folder + "/" + undone.leftFiles[0].move.name, placed);
+    QVERIFY2(undone.leftFiles[0].why.contains(why), qPrintable(undone.leftFiles[0].why));
     // What the user left is exactly as left; everything else is as before.
     const TreeSnapshot after = collection.snapshot();
     const std::set<std::string> touched{"work/" + old, "work/" + placed, "outside/hello.kar"};
@@ -427,7 +427,7 @@ void TestUndo::damagedJournal()
 
     const UndoReport undone = UndoLastRun(collection.workDir());
 
-    QVERIFY(undone.Found);
+    QVERIFY(undone.found);
     QCOMPARE(undone.back(), oneStays ? 6 : 7);
     const TreeSnapshot after = collection.snapshot();
     std::set<std::string> ignored;
@@ -502,7 +502,7 @@ void TestUndo::journalThatCannotBeOpened()
 
     QCOMPARE(Moved(report), 0);
     QCOMPARE(report.keptBack, 7);
-    QVERIFY2(report.JournalError.contains(QLatin1String(JournalName)), qPrintable(report.JournalError));
+    QVERIFY2(report.journalError.contains(QLatin1String(JournalName)), qPrintable(report.journalError));
     // Not even a folder made.
     QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
 }
@@ -536,7 +536,7 @@ void TestUndo::journalThatFillsUp()
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
 
         QCOMPARE(Moved(report) + report.keptBack, 7);
-        if (report.JournalError.isEmpty()) {
+        if (report.journalError.isEmpty()) {
             QCOMPARE(report.keptBack, 0);
             continue;
         }
@@ -597,13 +597,13 @@ void TestUndo::unfinishedUndoFinishedLater()
     QCOMPARE(Moved(collection.rename()), 7);
     QVERIFY(WriteFile(collection.workDir(), "queen.KAR", Song("BOHEMIAN RHAPSODY", "Queen", 300)));
     const TreeSnapshot between = collection.snapshot();
-    QCOMPARE(collection.rename().Final, 1);
+    QCOMPARE(collection.rename().final, 1);
     QVERIFY(WriteFile(collection.workDir(), "queen.KAR", "a new file under the old name"));
 
     const UndoReport first = UndoLastRun(collection.workDir());
     QCOMPARE(first.back(), 0);
     QCOMPARE(first.leftFiles.size(), std::size_t(1));
-    QCOMPARE(first.leftFiles[0].Move.From, std::string("queen.KAR"));
+    QCOMPARE(first.leftFiles[0].move.from, std::string("queen.KAR"));
     QVERIFY(HasRunToUndo(collection.workDir()));
     // Still in the way: the file stays again.
     QCOMPARE(UndoLastRun(collection.workDir()).leftFiles.size(), std::size_t(1));
@@ -612,7 +612,7 @@ void TestUndo::unfinishedUndoFinishedLater()
     const UndoReport preview = PreviewUndo(collection.workDir());
     QCOMPARE(preview.back(), 1);
     const UndoReport second = UndoLastRun(collection.workDir());
-    QCOMPARE(second.FromFinal, 1);
+    QCOMPARE(second.fromFinal, 1);
     QVERIFY(second.leftFiles.empty());
     QString differences = Differences(between, collection.snapshot());
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
@@ -689,8 +689,8 @@ void TestUndo::hugeOrDamagedJournal()
     }
 
     const UndoAvailability offered = CheckUndo(collection.workDir());
-    QVERIFY(offered.Enabled);
-    QVERIFY2(offered.Note.isEmpty(), qPrintable(offered.Note));
+    QVERIFY(offered.enabled);
+    QVERIFY2(offered.note.isEmpty(), qPrintable(offered.note));
     const UndoReport undone = UndoLastRun(collection.workDir());
     QCOMPARE(undone.back(), 7);
     QVERIFY(!HasRunToUndo(collection.workDir()));
@@ -743,15 +743,15 @@ void TestUndo::strangersJournal()
     const TreeSnapshot before = collection.snapshot();
 
     const UndoReport undone = UndoLastRun(collection.workDir());
-    QVERIFY(!undone.Found);
-    QVERIFY2(undone.Refused.contains(why) && undone.Refused.contains(QLatin1String(JournalName)),
-             qPrintable(undone.Refused));
-    QCOMPARE(PreviewUndo(collection.workDir()).Refused, undone.Refused);
+    QVERIFY(!undone.found);
+    QVERIFY2(undone.refused.contains(why) && undone.refused.contains(QLatin1String(JournalName)),
+             qPrintable(undone.refused));
+    QCOMPARE(PreviewUndo(collection.workDir()).refused, undone.refused);
     QVERIFY(!HasRunToUndo(collection.workDir()));
 
     const RenameReport report = collection.rename();
     QCOMPARE(Moved(report), 0);
-    QVERIFY2(report.JournalError.contains(why), qPrintable(report.JournalError));
+    QVERIFY2(report.journalError.contains(why), qPrintable(report.journalError));
     // Nothing moved, nothing written through the journal's name.
     QCOMPARE(TreeDifferences(before, collection.snapshot()), QStringList());
 }
@@ -789,15 +789,15 @@ void TestUndo::journalOnAFixedModeDisk()
     QCOMPARE(rows.size(), std::size_t(2));
 
     const RenameReport report = RenameFiles(work + "/", rows, {});
-    QVERIFY2(report.JournalError.isEmpty(), qPrintable(report.JournalError));
+    QVERIFY2(report.journalError.isEmpty(), qPrintable(report.journalError));
     struct stat st = {};
     QCOMPARE(::lstat((work + "/" + JournalName).c_str(), &st), 0);
     QVERIFY(st.st_mode & 0022);
     QVERIFY(HasRunToUndo(work + "/"));
     const UndoReport undone = UndoLastRun(work + "/");
-    QVERIFY2(undone.Refused.isEmpty(), qPrintable(undone.Refused));
-    QVERIFY(undone.Found);
-    QCOMPARE(undone.back(), report.Final);
+    QVERIFY2(undone.refused.isEmpty(), qPrintable(undone.refused));
+    QVERIFY(undone.found);
+    QCOMPARE(undone.back(), report.final);
     const QStringList differences =
         TreeDifferences(before, TakeSnapshot(stick.path()), {"work/" + std::string(JournalName)});
     QCOMPARE(differences, QStringList());

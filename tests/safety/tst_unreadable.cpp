@@ -65,10 +65,10 @@ void TestUnreadable::listedUnderItsOwnName_data()
     // Past a few dozen files the scan reads on several threads.
     for (int others : {3, 150}) {
         const QByteArray count = QByteArray::number(others);
-        QTest::newRow("one thread/" + count) << ScanReading{.Threads = 1, .Batched = false} << others;
-        QTest::newRow("one thread/batched/" + count) << ScanReading{.Threads = 1, .Batched = true} << others;
-        QTest::newRow("threads/" + count) << ScanReading{.Threads = 4, .Batched = false} << others;
-        QTest::newRow("threads/batched/" + count) << ScanReading{.Threads = 4, .Batched = true} << others;
+        QTest::newRow("one thread/" + count) << ScanReading{.threads = 1, .batched = false} << others;
+        QTest::newRow("one thread/batched/" + count) << ScanReading{.threads = 1, .batched = true} << others;
+        QTest::newRow("threads/" + count) << ScanReading{.threads = 4, .batched = false} << others;
+        QTest::newRow("threads/batched/" + count) << ScanReading{.threads = 4, .batched = true} << others;
     }
 }
 // clang-format on

@@ -153,15 +153,15 @@ void TestWindowsFolder::openFolder()
     QVERIFY(accepted);
 
     if (opened.isEmpty()) {
-        QCOMPARE(messages.Texts.size(), 1);
+        QCOMPARE(messages.texts.size(), 1);
         const QString expected = message.arg(DisplayName(m_dir->path()));
-        QVERIFY2(messages.Texts.first().endsWith(expected), qPrintable(messages.Texts.first()));
+        QVERIFY2(messages.texts.first().endsWith(expected), qPrintable(messages.texts.first()));
         QCOMPARE(program.frmMain.WorkDir(), m_dir->workDir());
         QCOMPARE(program.fileNames(), rowsBefore);
         QCOMPARE(program.frmMain.windowTitle(), titleBefore);
         return;
     }
-    QCOMPARE(messages.Texts, QStringList());
+    QCOMPARE(messages.texts, QStringList());
     const std::string workDir = base + opened.toStdString();
     QCOMPARE(program.frmMain.WorkDir(), workDir);
     // Scanned at once, shown in the title, remembered, and where the chooser
@@ -206,16 +206,16 @@ void TestWindowsFolder::chooseDirectoryThenScan()
     const std::string startDir = program.frmMain.WorkDir();
 
     // Cancel: neither WorkDir nor the list changes.
-    program.chooser->Confirm = false;
+    program.chooser->confirm = false;
     program.click("btChoix");
-    QCOMPARE(program.chooser->Runs, 1);
-    QCOMPARE(program.chooser->SeenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
-    QCOMPARE(program.chooser->SeenInitialPath, startDir);
+    QCOMPARE(program.chooser->runs, 1);
+    QCOMPARE(program.chooser->seenCaption, QStringLiteral("Sélection du répertoire où se trouve les .kar"));
+    QCOMPARE(program.chooser->seenInitialPath, startDir);
     QCOMPARE(program.frmMain.WorkDir(), startDir);
     QCOMPARE(program.list()->model()->rowCount(), 0);
 
-    program.chooser->Confirm = true;
-    program.chooser->Path = folder;
+    program.chooser->confirm = true;
+    program.chooser->path = folder;
     program.control<QComboBox>("cbChoix")->setCurrentIndex(2);
     program.click("btChoix");
     QCOMPARE(program.frmMain.WorkDir(), folder + "/");
@@ -254,7 +254,7 @@ void TestWindowsFolder::exceptionIsShownAndProgramGoesOn()
 {
     writeSongs(m_dir->path());
     Program program;
-    program.chooser->Throw = true;
+    program.chooser->throws = true;
     QString shown;
     OnModal([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -267,7 +267,7 @@ void TestWindowsFolder::exceptionIsShownAndProgramGoesOn()
     QVERIFY(program.frmMain.isVisible());
     QVERIFY(!program.frmMain.isBusy());
 
-    program.chooser->Throw = false;
+    program.chooser->throws = false;
     program.open(m_dir->path());
     QCOMPARE(program.fileNames().size(), 4);
 }
@@ -278,7 +278,7 @@ void TestWindowsFolder::noInputWhileBusy()
         QVERIFY(WriteFile(m_dir->path(), "song " + std::to_string(i) + ".kar", Song("Title", "Performer")));
     Program program;
     program.open(m_dir->path());
-    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.chooser->runs, 1);
 
     // Past the progress bar's interval, so that the scan's first report
     // turns the loop.
@@ -298,7 +298,7 @@ void TestWindowsFolder::noInputWhileBusy()
     QVERIFY(ranDuringScan);
     QVERIFY(!closed);
     QVERIFY(program.frmMain.isVisible());
-    QCOMPARE(program.chooser->Runs, 1);
+    QCOMPARE(program.chooser->runs, 1);
     QCOMPARE(program.control<QLineEdit>("lblDebut")->text(), QString());
     QCOMPARE(program.fileNames().value(0), QStringLiteral("song 0.kar"));
     QVERIFY(!program.frmMain.isBusy());

@@ -39,10 +39,10 @@ class MailCatcher : public QObject
     Q_OBJECT
 
 public:
-    QList<QUrl> Opened;
+    QList<QUrl> opened;
 
 public slots:
-    void open(const QUrl &url) { Opened.append(url); }
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 const QString Fichiers = QStringLiteral("Fichier Intital");
@@ -319,7 +319,7 @@ void TestWindowsStartup::helpAndAbout()
     });
     program.click("Button1");
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QCOMPARE(mail.Opened, QList<QUrl>({QUrl(QStringLiteral("mailto:tunabel@example.org"))}));
+    QCOMPARE(mail.opened, QList<QUrl>({QUrl(QStringLiteral("mailto:tunabel@example.org"))}));
     QVERIFY(!program.frmAPropos.isVisible());
     QCOMPARE(program.frmAPropos.result(), int(QDialog::Accepted));
 

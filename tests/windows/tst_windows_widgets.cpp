@@ -81,13 +81,13 @@ class PaintedRegion : public QObject
 {
 public:
     explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
-    QRegion Painted;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            Painted += static_cast<QPaintEvent *>(event)->region();
+            painted += static_cast<QPaintEvent *>(event)->region();
         return false;
     }
 };
@@ -108,14 +108,14 @@ void TestWindowsWidgets::listOfManyRows()
 
     // A change of every row repaints all that shows, wherever the list is.
     PaintedRegion paints(view.viewport());
-    QTRY_VERIFY(!paints.Painted.isEmpty());
-    paints.Painted = {};
+    QTRY_VERIFY(!paints.painted.isEmpty());
+    paints.painted = {};
     model.nextGeneration();
-    QTRY_VERIFY(paints.Painted.contains(view.viewport()->rect()));
+    QTRY_VERIFY(paints.painted.contains(view.viewport()->rect()));
     // A change of a few rows repaints them.
-    paints.Painted = {};
+    paints.painted = {};
     emit model.dataChanged(model.index(500, 0), model.index(501, 1));
-    QTRY_VERIFY(!paints.Painted.isEmpty());
+    QTRY_VERIFY(!paints.painted.isEmpty());
 
     // Rows as tall as a line of text; Home and End go to the list's ends.
     QCOMPARE_LT(view.rowHeight(0), 2 * view.fontMetrics().height());
@@ -151,7 +151,7 @@ void TestWindowsWidgets::progressPaintsWhatTheTurnAskedFor()
     connect(&asking, &QTimer::timeout, &bar, qOverload<>(&QWidget::update));
     asking.start(0);
     sink.showNow();
-    QVERIFY(!paints.Painted.isEmpty());
+    QVERIFY(!paints.painted.isEmpty());
 }
 
 void TestWindowsWidgets::progressKeepsTheWindowAlive()

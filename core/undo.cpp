@@ -208,7 +208,8 @@ UndoReport Undo(const std::string &workDir, bool apply, ProgressSink *progress, 
     // Only an empty folder can be removed: whatever is left in it stays.
     for (auto folder = run->createdFolders.rbegin(); folder != run->createdFolders.rend(); ++folder)
         CurrentFsOps().unlinkat(work.get(), folder->c_str(), AT_REMOVEDIR);
-    if (!RecordUndone(workDir, run->id, report.back(), report.leftFiles, report.unreached, run->alone ? run->start : -1))
+    if (!RecordUndone(workDir, run->id, report.back(), report.leftFiles, report.unreached,
+                      run->alone ? run->start : -1))
         report.journalError = QCoreApplication::translate(
                                   "Undo", "L'annulation n'a pas pu être notée dans le journal des renommages (%1).")
                                   .arg(QString::fromLatin1(JournalName));

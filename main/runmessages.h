@@ -13,11 +13,10 @@ struct RenameReport;
 struct UndoReport;
 
 // The boxes of a renaming run and of its undo, over the main window: the
-// questions before, and what went wrong after. Their texts are the main
-// window's.
+// questions before, and what went wrong after.
 class RunMessages
 {
-    Q_DECLARE_TR_FUNCTIONS(TfrmMain)
+    Q_DECLARE_TR_FUNCTIONS(RunMessages)
 
 public:
     explicit RunMessages(QWidget *window)

@@ -323,6 +323,29 @@
     </message>
 </context>
 <context>
+    <name>RunMessages</name>
+    <message>
+        <source>Confirmez le renommage des fichiers</source>
+        <translation>Confirm the renaming of the files</translation>
+    </message>
+    <message>
+        <source>Renommage incomplet</source>
+        <translation>Renaming incomplete</translation>
+    </message>
+    <message>
+        <source>Confirmez l&apos;annulation du renommage</source>
+        <translation>Confirm undoing the renaming</translation>
+    </message>
+    <message>
+        <source>… et %1 autre(s) : voir le détail.</source>
+        <translation>… and %1 more: see the details.</translation>
+    </message>
+    <message>
+        <source>Annulation incomplète</source>
+        <translation>Undo incomplete</translation>
+    </message>
+</context>
+<context>
     <name>SongToolTip</name>
     <message>
         <source>« %1 »</source>
@@ -567,20 +590,12 @@ Becomes AC/DC - School Days</translation>
         <translation>Unexpected error.</translation>
     </message>
     <message>
-        <source>Confirmez le renommage des fichiers</source>
-        <translation>Confirm the renaming of the files</translation>
-    </message>
-    <message>
         <source>Annuler le dernier renommage</source>
         <translation>Undo the last renaming</translation>
     </message>
     <message>
         <source>Renommage : %1 dans final, %2 dans doublon, %3 dans TailleDifferente, %4 resté(s). Ctrl+Z annule ce renommage.</source>
         <translation>Renaming: %1 in final, %2 in doublon, %3 in TailleDifferente, %4 stayed. Ctrl+Z undoes this renaming.</translation>
-    </message>
-    <message>
-        <source>Renommage incomplet</source>
-        <translation>Renaming incomplete</translation>
     </message>
     <message>
         <source>Progression</source>
@@ -597,10 +612,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Modifier le nom final…</source>
         <translation>Edit the final name…</translation>
-    </message>
-    <message>
-        <source>Confirmez l&apos;annulation du renommage</source>
-        <translation>Confirm undoing the renaming</translation>
     </message>
     <message>
         <source>Nettoyer</source>
@@ -641,14 +652,6 @@ Becomes AC/DC - School Days</translation>
     <message>
         <source>Mode du remplacement (saisie)</source>
         <translation>Replacement mode (typed)</translation>
-    </message>
-    <message>
-        <source>… et %1 autre(s) : voir le détail.</source>
-        <translation>… and %1 more: see the details.</translation>
-    </message>
-    <message>
-        <source>Annulation incomplète</source>
-        <translation>Undo incomplete</translation>
     </message>
 </context>
 <context>

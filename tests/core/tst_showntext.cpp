@@ -118,7 +118,8 @@ void TestShownText::countsFollowTheLanguage()
     report.doublon = 5;
     const QString summary = RenameSummaryText(report, 0);
     QLocale::setDefault(before);
-    QVERIFY2(summary.startsWith(thousands + QStringLiteral(" fichier(s) dans final, 5 dans doublon")), qPrintable(summary));
+    QVERIFY2(summary.startsWith(thousands + QStringLiteral(" fichier(s) dans final, 5 dans doublon")),
+             qPrintable(summary));
 }
 
 QTEST_GUILESS_MAIN(TestShownText)

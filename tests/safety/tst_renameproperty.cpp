@@ -292,8 +292,10 @@ QStringList TestRenameProperty::round(quint64 seed)
     for (int run = 0; run < runs; ++run) {
         const UndoReport undone = UndoLastRun(fixture.work() + "/");
         if (!undone.found || !undone.leftFiles.empty() || !undone.journalError.isEmpty())
-            failures
-                << QStringLiteral("undo %1: found %2, %3 stayed").arg(run).arg(undone.found).arg(undone.leftFiles.size());
+            failures << QStringLiteral("undo %1: found %2, %3 stayed")
+                            .arg(run)
+                            .arg(undone.found)
+                            .arg(undone.leftFiles.size());
     }
     if (UndoLastRun(fixture.work() + "/").found)
         failures << QStringLiteral("a run left to undo after undoing them all");

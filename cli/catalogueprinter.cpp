@@ -67,22 +67,17 @@ private:
     QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
-// The destination words, encoded once.
+// The destination words: the destinations' own names, "reste" for a file
+// that would stay (a value for scripts, not translated, unlike the window's).
 std::array<std::string, 4> DestinationWords()
 {
     std::array<std::string, 4> words;
     for (const Destination d : AllDestinations)
-        words[std::size_t(d)] = DestinationText(d).toStdString();
+        words[std::size_t(d)] = DestinationName(d);
     return words;
 }
 
 } // namespace
-
-QString DestinationText(Destination destination)
-{
-    // A value for scripts: "reste" is not translated, unlike the window's.
-    return QString::fromLatin1(DestinationName(destination));
-}
 
 void WriteCatalogue(BufferedOutput &out, const std::vector<FileRow> &rows, const std::vector<Destination> &destinations,
                     OutputFormat format)

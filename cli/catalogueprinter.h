@@ -11,10 +11,6 @@
 
 class BufferedOutput;
 
-// The word for a destination in the listing: the folder's name, or "reste"
-// for a file that would stay in the working folder.
-QString DestinationText(Destination destination);
-
 // Writes the catalogue (UTF-8) row by row as it goes: a JSON array of one
 // object per row, laid out as QJsonDocument's indented form, or a header
 // line and one tab-separated line per row.
